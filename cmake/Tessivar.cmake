@@ -1,0 +1,50 @@
+# Build helpers shared by every folder: warnings, sanitizers, the program
+# directory, components, tests and benchmarks.
+
+# Everything a user runs lands in one program directory, as it is installed.
+set(TESSIVAR_PROGRAM_DIR ${CMAKE_BINARY_DIR}/program)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TESSIVAR_PROGRAM_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TESSIVAR_PROGRAM_DIR})
+set(CMAKE_BUILD_RPATH ${TESSIVAR_PROGRAM_DIR})
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+add_compile_options(-Wall -Wextra)
+if(TESSIVAR_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TESSIVAR_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT TESSIVAR_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "TESSIVAR_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# tessivar_component(NAME SOURCES ... [LIBS ...])
+# A component library NAME.dll in the program directory, linked with the platform.
+function(tessivar_component name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
+  target_link_libraries(${name} PRIVATE tessivar_platform ${ARG_LIBS})
+endfunction()
+
+# tessivar_test(NAME SOURCES ... [LIBS ...])
+# One GoogleTest executable and one CTest entry for a tests/ folder.
+function(tessivar_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "TESSIVAR_PROGRAM_DIR=${TESSIVAR_PROGRAM_DIR};TESSIVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# tessivar_benchmark(NAME SOURCES ... [LIBS ...])
+# Built with everything else; run by hand, never by the test command.
+function(tessivar_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+endfunction()

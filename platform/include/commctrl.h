@@ -1,0 +1,4 @@
+// Common controls: tree view, list view, progress bar and tooltips.
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// Common dialogs: open and save file dialogs.
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// Shell: tray icons and opening documents.
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// WinSock 2 over BSD sockets.
+#pragma once
+
+#include "windef.h"

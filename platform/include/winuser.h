@@ -1,0 +1,4 @@
+// Windows, classes, messages, timers, input, menus, accelerators, message boxes, dialogs and standard controls.
+#pragma once
+
+#include "windef.h"
