@@ -1,0 +1,44 @@
+// Helpers for skin tests: skin files written to a scratch directory.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/skin_document.h"
+
+namespace skin::test {
+
+inline std::filesystem::path scratchDirectory()
+{
+    static const std::filesystem::path directory = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skin_tests_XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(pattern.data()));
+    }();
+    return directory;
+}
+
+inline std::string writeScratchFile(const std::string& name, const std::string& content)
+{
+    const std::filesystem::path path = scratchDirectory() / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+}
+
+// A document of the given revision loaded from XML text; the load result in 'result'.
+inline std::unique_ptr<SkinDocument> loadSkinText(const std::string& xml,
+                                                  const SkinRevision& revision = hostRevision(),
+                                                  const std::string& skinDirectory = "C:\\skins\\blue\\",
+                                                  int* result = nullptr)
+{
+    static int counter = 0;
+    auto document = std::make_unique<SkinDocument>(revision);
+    document->setSkinDirectory(skinDirectory);
+    document->setPath(writeScratchFile("skin" + std::to_string(++counter) + ".xml", xml));
+    const int loaded = document->loadSkin();
+    if (result)
+        *result = loaded;
+    return document;
+}
+
+}  // namespace skin::test
