@@ -1,4 +1,141 @@
-// Kernel services: modules, files, private-profile ini files, threads, time and processes.
+// Kernel services: errors, files and paths, private-profile ini files, modules,
+// threads, time and the process.
+//
+// Paths: callers write Win32 paths ('\' separators, "c:\" drives); every
+// function here maps them to host paths (doubled separators collapse, "x:\"
+// is the directory $TESSIVAR_DRIVE_ROOT/x, by default ~/.tessivar/drives/x,
+// and a component that differs only in letter case from an existing entry
+// finds it). Paths handed back (GetModuleFileName, GetTempPath,
+// GetCurrentDirectory) are host absolute paths with '\' for '/', e.g.
+// "\home\me\build\program\tessivar", so callers may cut them at the last '\'.
+//
+// C library stand-ins live under their own names, since replacing the libc
+// names would change them for every library in the process:
+//   tvFopen   fopen on a mapped path (text mode translates CRLF as Win32 does)
+//   tvTime    time() on the platform clock (virtual in tests)
+//   tvCtime   ctime() with a per-thread buffer
+//   tvRand    15-bit generator (0..TV_RAND_MAX) with tvSrand, per thread
 #pragma once
 
+#include <stdio.h>
+#include <time.h>
+
 #include "windef.h"
+
+TV_BEGIN_DECLS
+
+// ---- Errors -------------------------------------------------------------
+
+#define ERROR_SUCCESS 0L
+#define NO_ERROR 0L
+#define ERROR_INVALID_FUNCTION 1L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_PATH_NOT_FOUND 3L
+#define ERROR_TOO_MANY_OPEN_FILES 4L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_INVALID_DATA 13L
+#define ERROR_OUTOFMEMORY 14L
+#define ERROR_NOT_SAME_DEVICE 17L
+#define ERROR_NO_MORE_FILES 18L
+#define ERROR_WRITE_PROTECT 19L
+#define ERROR_SHARING_VIOLATION 32L
+#define ERROR_HANDLE_EOF 38L
+#define ERROR_NOT_SUPPORTED 50L
+#define ERROR_FILE_EXISTS 80L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_DISK_FULL 112L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_INVALID_NAME 123L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
+#define ERROR_DIR_NOT_EMPTY 145L
+#define ERROR_BAD_PATHNAME 161L
+#define ERROR_ALREADY_EXISTS 183L
+#define ERROR_BAD_EXE_FORMAT 193L
+#define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_MORE_DATA 234L
+#define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_DIRECTORY 267L
+
+DWORD WINAPI GetLastError(void);
+void WINAPI SetLastError(DWORD code);
+
+// ---- Files and directories ------------------------------------------------
+
+typedef struct _SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
+typedef struct _FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+} FILETIME, *PFILETIME, *LPFILETIME;
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+
+typedef struct _WIN32_FIND_DATA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    CHAR cFileName[MAX_PATH];
+    CHAR cAlternateFileName[14];
+} WIN32_FIND_DATA, *PWIN32_FIND_DATA, *LPWIN32_FIND_DATA;
+
+BOOL WINAPI CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
+BOOL WINAPI RemoveDirectory(LPCSTR path);
+BOOL WINAPI DeleteFile(LPCSTR path);
+BOOL WINAPI MoveFile(LPCSTR existing, LPCSTR target);
+BOOL WINAPI CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
+DWORD WINAPI GetFileAttributes(LPCSTR path);
+
+// Entries of one directory matching the last component's pattern ('*' and '?',
+// letter case ignored; "*.*" matches names without a dot too), sorted by name
+// without regard to case, "." and ".." included as Win32 lists them.
+HANDLE WINAPI FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA found);
+BOOL WINAPI FindNextFile(HANDLE find, LPWIN32_FIND_DATA found);
+BOOL WINAPI FindClose(HANDLE find);
+
+// Both return the length written without the NUL, or the size needed
+// (including the NUL) when the buffer is too small. The temporary directory
+// ($TMPDIR or /tmp) ends in '\'.
+DWORD WINAPI GetTempPath(DWORD size, LPSTR buffer);
+DWORD WINAPI GetCurrentDirectory(DWORD size, LPSTR buffer);
+BOOL WINAPI SetCurrentDirectory(LPCSTR path);
+
+// fopen on a mapped path. Without 'b' in the mode the stream is in text mode
+// as on Win32: "\r\n" reads as "\n" and "\n" writes as "\r\n".
+FILE* tvFopen(const char* path, const char* mode);
+
+// ---- Private-profile ini files ------------------------------------------
+// Sections and keys ignore letter case; values lose surrounding blanks and one
+// pair of matching quotes. Files are written with CRLF line ends, through a
+// temporary file renamed over the old one; LF alone is read as well.
+
+// With a NULL section lists the section names, with a NULL key the keys of the
+// section, each NUL-terminated and the list ended by a second NUL; a list that
+// does not fit returns size-2, a value that does not fit size-1.
+DWORD WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                                     LPCSTR file);
+UINT WINAPI GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);
+// "key=value" lines of one section as a double-NUL list.
+DWORD WINAPI GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR file);
+DWORD WINAPI GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR file);
+// A NULL value deletes the key, a NULL key the whole section.
+BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+TV_END_DECLS
