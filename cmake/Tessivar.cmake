@@ -48,3 +48,28 @@ function(tessivar_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
+
+# tessivar_resources(TARGET SCRIPT ...)
+# Compiles the target's resource scripts (the platform headers on the include
+# path) into one generated source holding the module's resource table.
+function(tessivar_resources target)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  set(scripts)
+  foreach(script ${ARGN})
+    get_filename_component(path ${script} ABSOLUTE)
+    list(APPEND scripts ${path})
+  endforeach()
+  set(tool ${CMAKE_SOURCE_DIR}/tools/rc)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${Python3_EXECUTABLE} ${tool}/rc.py -I ${CMAKE_SOURCE_DIR}/platform/include
+            -o ${out} --depfile ${out}.d ${scripts}
+    DEPENDS ${scripts} ${tool}/rc.py ${tool}/rcparse.py ${tool}/rcpreprocess.py ${tool}/rcbinary.py
+    DEPFILE ${out}.d
+    COMMENT "Compiling the resources of ${target}")
+  target_sources(${target} PRIVATE ${out})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=${TESSIVAR_RESOURCE_SYMBOL}")
+  endif()
+endfunction()
+set(TESSIVAR_RESOURCE_SYMBOL TessivarResources)

@@ -2,3 +2,5 @@
 #pragma once
 
 #include "windef.h"
+
+#include "winuser_dialogs.h"
