@@ -26,6 +26,9 @@ function(tessivar_component name)
   add_library(${name} SHARED ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
   target_link_libraries(${name} PRIVATE tessivar_platform ${ARG_LIBS})
+  # A component's calls bind to its own code, never to a same-named symbol the
+  # host program exports (each deliverable compiles its own skin revision).
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
 endfunction()
 
 # tessivar_test(NAME SOURCES ... [LIBS ...])

@@ -138,4 +138,38 @@ DWORD WINAPI GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR file
 // A NULL value deletes the key, a NULL key the whole section.
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
+// ---- Modules --------------------------------------------------------------
+// A module handle is the load address of the executable or shared library.
+// LoadLibrary counts repeated loads of one file; the library's exported
+// `DllMain(HINSTANCE, DWORD reason, LPVOID)` gets DLL_PROCESS_ATTACH on the
+// first load and DLL_PROCESS_DETACH on the last FreeLibrary, before the
+// library is unmapped. Libraries still loaded at exit get no detach: release
+// them explicitly. A name without a directory is searched in the executable's
+// directory, then the current one; without an extension ".dll" is added.
+// GetProcAddress finds only what the module itself exports (for the
+// executable: what it exports dynamically, e.g. with ENABLE_EXPORTS).
+
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+#define ERROR_DLL_INIT_FAILED 1114L
+
+typedef BOOL(WINAPI* DLLMAIN)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+HMODULE WINAPI LoadLibrary(LPCSTR fileName);
+BOOL WINAPI FreeLibrary(HMODULE module);
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
+HMODULE WINAPI GetModuleHandle(LPCSTR moduleName);
+// Truncates to size-1 characters and returns size when the buffer is short.
+DWORD WINAPI GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
+
+// ---- Program entry --------------------------------------------------------
+// Link tessivar_winmain to get a main() that calls WinMain with the command
+// line after the program name.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+// The whole command line: program name, then the arguments, each quoted when
+// it holds blanks.
+LPSTR WINAPI GetCommandLine(void);
+
 TV_END_DECLS

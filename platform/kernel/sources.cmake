@@ -2,6 +2,12 @@ target_sources(tessivar_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/handle_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/module.cpp
   ${CMAKE_CURRENT_LIST_DIR}/path.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdio.cpp)
+
+# main() for programs written with WinMain.
+add_library(tessivar_winmain STATIC ${CMAKE_CURRENT_LIST_DIR}/winmain.cpp)
+target_link_libraries(tessivar_winmain PUBLIC tessivar_platform)

@@ -1,0 +1,23 @@
+// Test library: logs its DllMain calls and its unmapping into the test program.
+#include <windows.h>
+
+extern "C" void recordModuleEvent(const char* event);
+
+namespace {
+HINSTANCE attachedAs;
+struct UnmapProbe {
+    ~UnmapProbe() { recordModuleEvent("alpha unmapped"); }
+} probe;
+}  // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        attachedAs = instance;
+        recordModuleEvent("alpha attach");
+    } else if (reason == DLL_PROCESS_DETACH) {
+        recordModuleEvent("alpha detach");
+    }
+    return TRUE;
+}
+
+extern "C" HINSTANCE alphaInstance() { return attachedAs; }
