@@ -1,0 +1,136 @@
+// Builders and senders of the records a chat medium routes.
+#include "route_send.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+
+namespace medium {
+
+LRESULT MediumRoutes::route(const char* target, int32_t event, int32_t number, void* record) {
+    if (!m_sink) return 0;
+    RouteHeader header{};
+    snprintf(header.target, sizeof header.target, "%s", target);
+    header.event = event;
+    header.number = number;
+    return m_sink->deliver(header, record);
+}
+
+void MediumRoutes::sendConsoleRecord(TalkEventNumber event, int32_t cid, const char* login,
+                                     int32_t componentNumber, int32_t medium, const char* title) {
+    ConsoleRecord record{};
+    record.cid = cid;
+    record.loginName = login;
+    record.componentNumber = componentNumber;
+    record.medium = medium;
+    record.windowKind = "aim-console";
+    record.title = title;
+    route("talk", event, 0, &record);
+}
+
+void MediumRoutes::openConsole(int32_t cid, const char* login, int32_t componentNumber, int32_t medium,
+                               const char* title) {
+    sendConsoleRecord(TALK_OPEN_CONSOLE, cid, login, componentNumber, medium, title);
+}
+
+void MediumRoutes::sessionDown(int32_t cid, const char* login, int32_t componentNumber, int32_t medium,
+                               const char* title) {
+    sendConsoleRecord(TALK_SESSION_DOWN, cid, login, componentNumber, medium, title);
+}
+
+void MediumRoutes::sendMessage(TalkEventNumber event, int32_t cid, const char* name, const char* text,
+                               int32_t medium, int32_t windowId) {
+    bool incoming = event == TALK_INCOMING_MESSAGE || event == TALK_INCOMING_ACTION;
+    MessageRecord record{};
+    record.cid = cid;
+    record.name = name;
+    record.text = text;
+    record.medium = medium;
+    record.windowKind = incoming ? "aim-query" : nullptr;
+    record.windowId = windowId;
+    record.incoming = incoming ? 1 : 0;
+    route("talk", event, 0, &record);
+}
+
+void MediumRoutes::sendTextLine(int32_t cid, int32_t medium, const char* windowName, const char* text) {
+    TextLineRecord record{};
+    record.cid = cid;
+    record.medium = medium;
+    record.name = windowName;
+    record.text = text;
+    record.windowId = -1;
+    route("talk", TALK_TEXT_LINE, 0, &record);
+}
+
+void MediumRoutes::printToConsole(int32_t cid, int32_t medium, const char* format, ...) {
+    char line[kTextLineLimit + 1] = {};
+    va_list values;
+    va_start(values, format);
+    vsnprintf(line, sizeof line, format, values);
+    va_end(values);
+    sendTextLine(cid, medium, nullptr, line);
+}
+
+void MediumRoutes::printToWindow(int32_t cid, bool isIcq, const char* windowName, const char* format, ...) {
+    char line[kTextLineLimit + 1] = {};
+    va_list values;
+    va_start(values, format);
+    vsnprintf(line, sizeof line, format, values);
+    va_end(values);
+    sendTextLine(cid, isIcq ? MEDIUM_ICQ : MEDIUM_AIM, windowName, line);
+}
+
+int32_t MediumRoutes::openConversation(int32_t cid, const char* name, int32_t medium, bool detached, bool byUser) {
+    OpenConversationRecord record{};
+    record.cid = cid;
+    record.name = name;
+    record.medium = medium;
+    record.detached = detached ? 1 : 0;
+    record.byUser = byUser ? 1 : 0;
+    return static_cast<int32_t>(route("talk", TALK_OPEN_CONVERSATION, 0, &record));
+}
+
+void MediumRoutes::setStatusIndicator(int32_t cid, int32_t medium, StatusIndicatorKind kind, const char* extra,
+                                      const char* text) {
+    StatusIndicatorRecord record{};
+    record.cid = cid;
+    record.medium = medium;
+    record.kind = kind;
+    record.extra = extra;
+    record.text = text;
+    route("talk", TALK_STATUS_INDICATOR, 0, &record);
+}
+
+void MediumRoutes::sendItemMenu(const char* target, int32_t cid, int32_t medium, const char* name, int32_t flags,
+                                HMENU menu) {
+    TalkItemMenuRecord record{};
+    record.cid = cid;
+    record.medium = medium;
+    record.name = name;
+    record.window = -1;
+    record.flags = flags;
+    record.menu = menu;
+    route(target, TALK_ITEM_MENU, 0, &record);
+}
+
+void MediumRoutes::setTalkItemMenu(int32_t cid, int32_t medium, const char* name, int32_t, int32_t flags,
+                                   HMENU menu) {
+    sendItemMenu("talk", cid, medium, name, flags, menu);
+}
+
+void MediumRoutes::setBuddyItemMenu(int32_t cid, int32_t medium, const char* name, int32_t, int32_t flags,
+                                    HMENU menu) {
+    sendItemMenu("buddy", cid, medium, name, flags, menu);
+}
+
+void MediumRoutes::postSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b,
+                                 const char* c) {
+    SelfEventRecord record{};
+    record.action = action;
+    record.cid = cid;
+    record.value = b;
+    record.text = a;
+    record.text2 = c;
+    route("connect", CONNECT_SELF_EVENT, ownNumber, &record);
+}
+
+}  // namespace medium

@@ -1,0 +1,74 @@
+// The one way a chat medium reaches the conversation component, the buddy
+// list and itself: routed records sent synchronously through the host.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "route.h"
+#include "route_talk.h"
+#include "windef.h"
+
+namespace medium {
+
+// Delivers one routed event and returns the receiver's answer. The header and
+// record live only for the call.
+class RouteSink {
+public:
+    virtual ~RouteSink() = default;
+    virtual LRESULT deliver(RouteHeader& header, void* record) = 0;
+};
+
+// Longest line printToConsole and printToWindow send, without the NUL.
+constexpr size_t kTextLineLimit = 4095;
+
+// Builds each record zero-filled and hands it to the sink; without a sink
+// nothing is sent and every answer is 0. Format texts are always the
+// caller's own: received text goes in as a "%s" argument.
+class MediumRoutes {
+public:
+    explicit MediumRoutes(RouteSink* sink = nullptr) : m_sink(sink) {}
+    void setSink(RouteSink* sink) { m_sink = sink; }
+
+    LRESULT route(const char* target, int32_t event, int32_t number, void* record);
+
+    // Talk events 20 and 21 ("aim-console" windows).
+    void openConsole(int32_t cid, const char* login, int32_t componentNumber, int32_t medium, const char* title);
+    void sessionDown(int32_t cid, const char* login, int32_t componentNumber, int32_t medium, const char* title);
+
+    // Talk events 22 and 32 (incoming) or 23 and 33 (echoes of the user's own).
+    void sendMessage(TalkEventNumber event, int32_t cid, const char* name, const char* text, int32_t medium,
+                     int32_t windowId);
+
+    // Talk event 24 into the session's console, or into a named window.
+    void printToConsole(int32_t cid, int32_t medium, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
+    void printToWindow(int32_t cid, bool isIcq, const char* windowName, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+    void sendTextLine(int32_t cid, int32_t medium, const char* windowName, const char* text);
+
+    // Talk event 27; the answer is the new window's id.
+    int32_t openConversation(int32_t cid, const char* name, int32_t medium, bool detached, bool byUser);
+
+    // Talk event 31.
+    void setStatusIndicator(int32_t cid, int32_t medium, StatusIndicatorKind kind, const char* extra,
+                            const char* text);
+
+    // Event 100 to "talk" and to "buddy"; the window is always sent as -1.
+    void setTalkItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu);
+    void setBuddyItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu);
+
+    // "connect" event 30 to the medium's own component number, so that the
+    // GUI thread creates a dialog: `a` becomes the text, `b` the value, `c`
+    // the second text.
+    void postSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b, const char* c);
+
+private:
+    void sendConsoleRecord(TalkEventNumber event, int32_t cid, const char* login, int32_t componentNumber,
+                           int32_t medium, const char* title);
+    void sendItemMenu(const char* target, int32_t cid, int32_t medium, const char* name, int32_t flags, HMENU menu);
+
+    RouteSink* m_sink;
+};
+
+}  // namespace medium
