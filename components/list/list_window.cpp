@@ -1,0 +1,347 @@
+// ListWindow: creation, the item commands and the row bookkeeping.
+#include "list_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+ListWindow::ListWindow(const ListCreateRecord& record, int32_t listId, int32_t* nextId)
+    : m_options(record), m_listId(listId), m_nextId(nextId)
+{
+}
+
+ListWindow::~ListWindow()
+{
+    if (m_port) {
+        m_port->stopScrollTimer();
+        if (m_scrollMenu)
+            m_port->menus().destroyMenu(m_scrollMenu);
+    }
+    for (ListRow* row : m_rows)
+        delete row;
+}
+
+void ListWindow::attach(std::unique_ptr<ListWindowPort> port)
+{
+    m_port = std::move(port);
+    buildScrollMenu();
+    moveTo(m_options.rect);
+    if (m_options.visible)
+        m_port->show(true);
+}
+
+void ListWindow::report(int32_t event, intptr_t value, intptr_t extra)
+{
+    if (m_options.callback)
+        m_options.callback(m_port->handle(), m_listId, event, value, extra);
+}
+
+ListRow* ListWindow::findRow(int32_t id) const
+{
+    auto found = m_rowsById.find(id);
+    return found == m_rowsById.end() ? nullptr : found->second;
+}
+
+ListRow* ListWindow::topOf(ListRow* row) const
+{
+    while (row->parent)
+        row = row->parent;
+    return row;
+}
+
+std::vector<ListRow*>& ListWindow::levelOf(ListRow* row)
+{
+    return row->parent ? row->parent->children : m_rows;
+}
+
+int ListWindow::textHeight(const ListRow& row)
+{
+    return m_port->measureTextHeight(row.item->text ? row.item->text : "");
+}
+
+void ListWindow::remeasureFrom(ListRow* row)
+{
+    ListRow* top = topOf(row);
+    int before = top->totalHeight;
+    for (ListRow* at = row; at; at = at->parent)
+        at->measure(textHeight(*at));
+    m_contentHeight += top->totalHeight - before;
+}
+
+void ListWindow::measureSubtree(ListRow* row)
+{
+    for (ListRow* child : row->children)
+        measureSubtree(child);
+    row->measure(textHeight(*row));
+}
+
+void ListWindow::recomputeContentHeight()
+{
+    m_contentHeight = 0;
+    for (const ListRow* row : m_rows)
+        m_contentHeight += row->totalHeight;
+}
+
+ScrollContent ListWindow::content() const
+{
+    return ScrollContent{m_rows, m_contentHeight, m_port->clientHeight()};
+}
+
+void ListWindow::contentChanged()
+{
+    refreshToolRects();
+    report(LIST_EVENT_CONTENT_HEIGHT, std::max(m_contentHeight - m_port->clientHeight(), 0));
+}
+
+void ListWindow::reportIfScrolled(bool changed)
+{
+    if (changed)
+        report(LIST_EVENT_SCROLLED, m_scroll.position);
+}
+
+void ListWindow::correct()
+{
+    reportIfScrolled(correctScroll(m_scroll, content()));
+}
+
+void ListWindow::repaint()
+{
+    m_port->repaint();
+}
+
+void ListWindow::moveTo(const RECT& rect)
+{
+    m_options.rect = rect;
+    for (ListRow* row : m_rows)
+        row->invalidateTexts();
+    m_port->move(rect);
+    contentChanged();
+    correct();
+    refreshToolRects();
+    repaint();
+}
+
+// Whether the new row starts inside the view: rows from the first visible
+// one are summed until the row or the window's bottom is reached.
+bool ListWindow::addIsVisible(ListRow* row) const
+{
+    auto at = std::find(m_rows.begin(), m_rows.end(), topOf(row));
+    int index = static_cast<int>(at - m_rows.begin());
+    if (index < m_scroll.firstVisible)
+        return true;
+    int y = -m_scroll.hidden;
+    int height = m_port->clientHeight();
+    for (int i = std::max(m_scroll.firstVisible, 0); i < index && y < height; ++i)
+        y += m_rows[i]->totalHeight;
+    return y < height;
+}
+
+int ListWindow::addItem(const ListItem& item)
+{
+    if (item.id != -1)
+        return findRow(item.id) ? item.id : -2;
+    ListRow* parent = nullptr;
+    if (item.parentId != -1) {
+        parent = findRow(item.parentId);
+        if (!parent)
+            return -1;
+    }
+    std::vector<ListRow*>& level = parent ? parent->children : m_rows;
+    size_t place = level.size();
+    if (item.position == -2) {
+        place = 0;
+    } else if (item.position < 0) {
+        bool sorted = item.isGroup ? m_options.sortGroups : m_options.sortItems;
+        if (sorted) {
+            auto greater = std::find_if(level.begin(), level.end(), [&item](const ListRow* row) {
+                return compareRowText(row->item->text, item.text) > 0;
+            });
+            place = greater - level.begin();
+        } else if (item.position != -1) {
+            return -1;
+        }
+    } else {
+        auto after = std::find_if(level.begin(), level.end(),
+                                  [&item](const ListRow* row) { return row->item->id == item.position; });
+        if (after == level.end())
+            return parent ? -2 : -3;
+        place = after - level.begin() + 1;
+    }
+
+    ListItem* copy = copyListItem(item);
+    copy->id = (*m_nextId)++;
+    ListRow* row = new ListRow(copy);
+    row->parent = parent;
+    row->measure(textHeight(*row));
+    level.insert(level.begin() + place, row);
+    m_rowsById[copy->id] = row;
+    if (parent)
+        remeasureFrom(parent);
+    else
+        m_contentHeight += row->totalHeight;
+    report(LIST_EVENT_ITEM_ADDED, reinterpret_cast<intptr_t>(copy));
+    if (!m_port->addTool(copy->id))
+        m_port->reportToolError();
+    contentChanged();
+    if (addIsVisible(row))
+        repaint();
+    return copy->id;
+}
+
+int ListWindow::changeIconState(ListRow* row, int32_t slotIndex, IconSlot* storedSlots, int32_t storedCount,
+                                const IconSlot* commandSlots)
+{
+    if (slotIndex < 0 || slotIndex >= storedCount || !commandSlots)
+        return -1;
+    int32_t state = commandSlots[slotIndex].state;
+    if (state > storedSlots[slotIndex].imageCount || state < -1)
+        return -2;
+    storedSlots[slotIndex].state = state;
+    row->displayTextValid = false;
+    repaint();
+    return 0;
+}
+
+int ListWindow::changeStructure(ListRow* row, const ListItem& command)
+{
+    ListItem* stored = row->item;
+    if (command.position == kListIconStateChange) {
+        if (command.structureMask & kListStructureRightIconState) {
+            int result = changeIconState(row, command.rightIconCount, stored->rightIcons, stored->rightIconCount,
+                                         command.rightIcons);
+            if (result)
+                return result;
+        }
+        if (command.structureMask & kListStructureLeftIconState) {
+            int result = changeIconState(row, command.leftIconCount, stored->leftIcons, stored->leftIconCount,
+                                         command.leftIcons);
+            if (result)
+                return result;
+        }
+    }
+    if (command.structureMask & kListStructureParent) {
+        // Only between two existing parent rows, and never into the row's own subtree.
+        ListRow* oldParent = row->parent;
+        ListRow* newParent = command.parentId == -1 ? nullptr : findRow(command.parentId);
+        if (!oldParent || !newParent)
+            return -3;
+        for (ListRow* at = newParent; at; at = at->parent)
+            if (at == row)
+                return -3;
+        auto& siblings = oldParent->children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), row));
+        remeasureFrom(oldParent);
+        stored->parentId = command.parentId;
+        row->parent = newParent;
+        newParent->children.push_back(row);
+        remeasureFrom(newParent);
+        contentChanged();
+        repaint();
+    }
+    return 0;
+}
+
+int ListWindow::changeItem(const ListItem& command)
+{
+    ListRow* row = findRow(command.id);
+    if (!row)
+        return 0;
+    ListItem* stored = row->item;
+    if (command.structureMask) {
+        int result = changeStructure(row, command);
+        if (result)
+            return row->parent && result != -3 ? 0 : result;
+    }
+    if (!command.fieldMask)
+        return 0;
+    if (command.fieldMask & kListFieldText) {
+        free(stored->text);
+        stored->text = command.text ? strdup(command.text) : nullptr;
+        row->displayTextValid = false;
+    }
+    if (command.fieldMask & kListFieldItemMenu)
+        stored->itemMenu = command.itemMenu;
+    if (command.fieldMask & kListFieldTextColor)
+        stored->textColor = command.textColor;
+    if (command.fieldMask & kListFieldHoverTextColor)
+        stored->hoverTextColor = command.hoverTextColor;
+    if (command.fieldMask & kListFieldSelectedTextColor)
+        stored->selectedTextColor = command.selectedTextColor;
+    bool expandChanged = (command.fieldMask & kListFieldExpanded) && !command.expanded != !stored->expanded;
+    if (expandChanged) {
+        stored->expanded = command.expanded;
+        remeasureFrom(row);
+        contentChanged();
+    }
+    if (command.fieldMask & (kListFieldText | kListFieldTextColor | kListFieldHoverTextColor |
+                             kListFieldSelectedTextColor) || expandChanged)
+        repaint();
+    return 0;
+}
+
+// Drops every trace of a row and its subtree before it is deleted.
+void ListWindow::forget(ListRow* row, int topIndex)
+{
+    row->forEach([this](ListRow& gone) {
+        int32_t id = gone.item->id;
+        m_rowsById.erase(id);
+        m_port->removeTool(id);
+        if (id == m_hoverId)
+            m_hoverId = -1;
+        if (id == m_menuItemId)
+            m_menuItemId = -1;
+    });
+    if (topIndex >= 0) {
+        if (topIndex == m_pressRow)
+            m_pressRow = -1;
+        else if (topIndex < m_pressRow)
+            --m_pressRow;
+    }
+}
+
+int ListWindow::removeItem(int32_t id)
+{
+    ListRow* row = findRow(id);
+    if (!row)
+        return 0;
+    std::vector<ListRow*>& level = levelOf(row);
+    auto at = std::find(level.begin(), level.end(), row);
+    int topIndex = row->parent ? -1 : static_cast<int>(at - level.begin());
+    forget(row, topIndex);
+    level.erase(at);
+    if (row->parent)
+        remeasureFrom(row->parent);
+    else
+        m_contentHeight -= row->totalHeight;
+    delete row;
+    contentChanged();
+    correct();
+    repaint();
+    return 1;
+}
+
+int ListWindow::setOptions(const ListCreateRecord& record)
+{
+    if (record.optionMask & LIST_OPTION_MOVE)
+        moveTo(record.rect);
+    if (record.optionMask & LIST_OPTION_VISIBLE) {
+        m_options.visible = record.visible;
+        m_port->show(record.visible != 0);
+    }
+    if (record.optionMask & LIST_OPTION_OWNER_MENU)
+        m_options.ownerMenu = record.ownerMenu;
+    return 0;
+}
+
+int ListWindow::selectedId()
+{
+    for (ListRow* top : m_rows) {
+        ListRow* found = nullptr;
+        top->forEach([&found](ListRow& row) {
+            if (!found && row.selected())
+                found = &row;
+        });
+        if (found)
+            return found->item->id;
+    }
+    return -2;
+}

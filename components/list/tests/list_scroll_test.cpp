@@ -1,0 +1,132 @@
+// Scroll arithmetic and the view commands, wheel, timer and autoscroll.
+#include "list_fixture.h"
+
+namespace {
+
+class ListScrolling : public ListFixture {
+protected:
+    // Rows of 20 pixels filling content of the given height.
+    void fill(int contentHeight)
+    {
+        createList();
+        for (int i = 0; i < contentHeight / 20; ++i)
+            add("row");
+        events.events.clear();
+    }
+    bool down(int pixels) { return scrollDown(scrollState(), view(), pixels); }
+    bool up(int pixels) { return scrollUp(scrollState(), view(), pixels); }
+    ListScroll& scrollState() { return const_cast<ListScroll&>(list().scroll()); }
+    ScrollContent view() { return ScrollContent{list().rows(), list().contentHeight(), 200}; }
+};
+
+TEST_F(ListScrolling, ContentOf500InAClientOf200StopsAt300)
+{
+    fill(500);
+    EXPECT_TRUE(down(400));
+    EXPECT_EQ(list().scroll().position, 300);
+    // A row that ends exactly at the view's top stays first, wholly hidden.
+    EXPECT_EQ(list().scroll().firstVisible, 14);
+    EXPECT_EQ(list().scroll().hidden, 20);
+    EXPECT_FALSE(down(10));
+    EXPECT_TRUE(up(1000));
+    EXPECT_EQ(list().scroll().position, 0);
+    EXPECT_EQ(list().scroll().firstVisible, 0);
+    EXPECT_EQ(list().scroll().hidden, 0);
+    EXPECT_TRUE(down(35));
+    EXPECT_EQ(list().scroll().firstVisible, 1);
+    EXPECT_EQ(list().scroll().hidden, 15);
+}
+
+TEST_F(ListScrolling, ShortContentNeverScrolls)
+{
+    createList();
+    for (int i = 0; i < 7; ++i)
+        add("row");
+    add("half");
+    EXPECT_EQ(lastEvent(LIST_EVENT_CONTENT_HEIGHT), 0);
+    EXPECT_FALSE(down(50));
+    EXPECT_FALSE(up(50));
+    EXPECT_EQ(list().scroll().position, 0);
+    list().wheel(-120);
+    EXPECT_TRUE(events.values(LIST_EVENT_SCROLLED).empty());
+}
+
+TEST_F(ListScrolling, ViewCommandsReportOnlyWhenThePositionMoves)
+{
+    fill(500);
+    struct Case {
+        int sub;
+        intptr_t arg;
+        int position;
+        bool reported;
+    };
+    const Case cases[] = {
+        {LIST_VIEW_SCROLL_TO, 10000, 300, false},
+        {LIST_VIEW_SCROLL_TO, -5, 0, false},
+        {LIST_VIEW_SCROLL_TO, 130, 130, false},
+        {LIST_VIEW_SCROLL_START, 1, 129, true},   // up one pixel at once
+        {LIST_VIEW_SCROLL_START, 0, 130, true},   // down one pixel
+    };
+    for (const Case& test : cases) {
+        events.events.clear();
+        command(LIST_VIEW, test.sub, test.arg);
+        EXPECT_EQ(list().scroll().position, test.position) << test.arg;
+        EXPECT_EQ(!events.values(LIST_EVENT_SCROLLED).empty(), test.reported) << test.arg;
+    }
+    EXPECT_EQ(list().scroll().firstVisible, 6);
+    EXPECT_EQ(list().scroll().hidden, 10);
+    EXPECT_TRUE(log.timer);
+    list().timerTick();
+    EXPECT_EQ(lastEvent(LIST_EVENT_SCROLLED), 133);
+    command(LIST_VIEW, LIST_VIEW_SCROLL_STOP, 0);
+    EXPECT_FALSE(log.timer);
+}
+
+TEST_F(ListScrolling, WheelMovesFourPixelsPerNotch)
+{
+    fill(500);
+    command(LIST_VIEW, LIST_VIEW_SCROLL_TO, 100);
+    struct Case {
+        int delta;
+        int position;
+    };
+    const Case cases[] = {{120, 96}, {29, 96}, {-29, 96}, {-120, 100}, {-600, 120}, {35, 119}};
+    for (const Case& test : cases) {
+        list().wheel(test.delta);
+        EXPECT_EQ(list().scroll().position, test.position) << test.delta;
+    }
+    EXPECT_EQ(wheelPixels(-29), 0);
+}
+
+TEST_F(ListScrolling, MiddleButtonAutoscrollStepsByAThirdOfTheDistance)
+{
+    fill(500);
+    list().middlePress(50, 100);
+    EXPECT_TRUE(log.captured);
+    list().mouseMove(50, 102);
+    EXPECT_EQ(list().scroll().position, 0);
+    list().mouseMove(50, 130);
+    EXPECT_EQ(list().scroll().position, 10);
+    list().mouseMove(50, 85);
+    EXPECT_EQ(list().scroll().position, 5);
+    list().middleRelease();
+    EXPECT_FALSE(log.captured);
+    list().mouseMove(50, 190);
+    EXPECT_EQ(list().scroll().position, 5);
+}
+
+TEST_F(ListScrolling, RemovalBringsThePositionBackIntoRange)
+{
+    fill(500);
+    command(LIST_VIEW, LIST_VIEW_SCROLL_TO, 300);
+    // Rows ids 1..25; remove the last five rows.
+    for (int id = 25; id > 20; --id)
+        remove(id);
+    EXPECT_EQ(list().scroll().position, 200);
+    EXPECT_EQ(lastEvent(LIST_EVENT_SCROLLED), 200);
+    EXPECT_EQ(list().scroll().firstVisible, 10);
+    EXPECT_EQ(list().scroll().hidden, 0);
+    EXPECT_EQ(lastEvent(LIST_EVENT_CONTENT_HEIGHT), 200);
+}
+
+}  // namespace
