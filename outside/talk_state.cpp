@@ -1,0 +1,174 @@
+// The conversation stand-in's consoles, conversations and input routing.
+#include "talk_state.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string copy(const char* text) { return text ? std::string(text, strnlen(text, 4096)) : std::string(); }
+
+}  // namespace
+
+TalkState::TalkState(RouteSender send) : m_send(std::move(send)) {}
+
+TalkWindow* TalkState::console(int32_t medium, int32_t cid) {
+    for (TalkWindow& window : m_windows)
+        if (window.kind == TalkWindow::Kind::Console && window.medium == medium && window.cid == cid) return &window;
+    return nullptr;
+}
+
+TalkWindow* TalkState::conversation(int32_t windowId) {
+    for (TalkWindow& window : m_windows)
+        if (window.kind == TalkWindow::Kind::Conversation && window.windowId == windowId) return &window;
+    return nullptr;
+}
+
+TalkWindow* TalkState::conversationNamed(int32_t medium, int32_t cid, const char* name) {
+    for (TalkWindow& window : m_windows)
+        if (window.kind == TalkWindow::Kind::Conversation && window.open && window.medium == medium &&
+            window.cid == cid && name && strcasecmp(window.name.c_str(), name) == 0)
+            return &window;
+    return nullptr;
+}
+
+TalkWindow& TalkState::conversationFor(int32_t medium, int32_t cid, const char* name, int32_t windowId) {
+    if (TalkWindow* known = conversation(windowId)) return *known;
+    if (TalkWindow* named = conversationNamed(medium, cid, name)) return *named;
+    // A message for a window never opened opens one, as the user would expect.
+    OpenConversationRecord open{cid, name, medium, 0, 0};
+    addCompPtr(TALK_OPEN_CONVERSATION, &open);
+    return m_windows.back();
+}
+
+int32_t TalkState::addCompPtr(int32_t event, void* payload) {
+    switch (event) {
+    case TALK_OPEN_CONSOLE: {
+        auto* record = static_cast<ConsoleRecord*>(payload);
+        if (!record) return 0;
+        TalkWindow* window = console(record->medium, record->cid);
+        if (!window) {
+            m_windows.push_back({});
+            window = &m_windows.back();
+        }
+        window->kind = TalkWindow::Kind::Console;
+        window->cid = record->cid;
+        window->medium = record->medium;
+        window->componentNumber = record->componentNumber;
+        window->name = copy(record->loginName);
+        window->title = copy(record->title);
+        window->open = true;
+        return 0;
+    }
+    case TALK_SESSION_DOWN: {
+        auto* record = static_cast<ConsoleRecord*>(payload);
+        if (TalkWindow* window = record ? console(record->medium, record->cid) : nullptr)
+            window->lines.push_back("*** Session down");
+        return 0;
+    }
+    case TALK_INCOMING_MESSAGE:
+    case TALK_INCOMING_ACTION:
+    case TALK_OWN_MESSAGE:
+    case TALK_OWN_ACTION: {
+        // The echoes (23, 33) leave the seventh field unwritten: never read it.
+        auto* record = static_cast<MessageRecord*>(payload);
+        if (!record) return 0;
+        TalkWindow& window = conversationFor(record->medium, record->cid, record->name, record->windowId);
+        bool own = event == TALK_OWN_MESSAGE || event == TALK_OWN_ACTION;
+        bool action = event == TALK_INCOMING_ACTION || event == TALK_OWN_ACTION;
+        std::string who = own ? "me" : window.name;
+        window.lines.push_back(action ? "* " + who + " " + copy(record->text) : "<" + who + "> " + copy(record->text));
+        return 0;
+    }
+    case TALK_TEXT_LINE: {
+        auto* record = static_cast<TextLineRecord*>(payload);
+        if (!record) return 0;
+        TalkWindow* window = record->name ? conversationNamed(record->medium, record->cid, record->name)
+                                          : console(record->medium, record->cid);
+        if (window) window->lines.push_back(copy(record->text));
+        return 0;
+    }
+    case TALK_OPEN_CONVERSATION: {
+        auto* record = static_cast<OpenConversationRecord*>(payload);
+        if (!record) return -1;
+        if (TalkWindow* open = conversationNamed(record->medium, record->cid, record->name)) return open->windowId;
+        TalkWindow window;
+        window.kind = TalkWindow::Kind::Conversation;
+        window.windowId = m_nextWindowId++;
+        window.cid = record->cid;
+        window.medium = record->medium;
+        window.name = copy(record->name);
+        window.title = window.name;
+        TalkWindow* owner = console(record->medium, record->cid);
+        window.componentNumber = owner ? owner->componentNumber : 0;
+        m_windows.push_back(window);
+        return window.windowId;
+    }
+    case TALK_STATUS_INDICATOR: {
+        auto* record = static_cast<StatusIndicatorRecord*>(payload);
+        if (TalkWindow* window = record ? console(record->medium, record->cid) : nullptr)
+            window->lines.push_back("[status " + std::to_string(record->kind) + "] " + copy(record->text));
+        return 0;
+    }
+    case TALK_ITEM_MENU: {
+        auto* record = static_cast<TalkItemMenuRecord*>(payload);
+        if (record) note("menu " + std::to_string(record->medium) + " " + std::to_string(record->cid) + " " + copy(record->name));
+        return 0;
+    }
+    case 1: note("private message"); return 0;
+    case 2: note("join channel"); return 0;
+    case 10: note("send file"); return 0;
+    case 11: {
+        auto* words = static_cast<int32_t*>(payload);
+        note(words && words[2] ? "encrypted dcc chat" : "dcc chat");
+        return 0;
+    }
+    case 200: note("focus"); return 0;
+    case 201: note("next window"); return 0;
+    case 300: note("arrange " + copy(static_cast<const char*>(payload))); return 0;
+    default: return 0;
+    }
+}
+
+LRESULT TalkState::routeMessage(int32_t event, const TalkWindow& window, const std::string& text) {
+    RouteHeader header{};
+    std::snprintf(header.target, sizeof header.target, "connect");
+    header.event = event;
+    header.number = window.componentNumber;
+    // Every field is filled: the MSN medium reads the window id in 22, 25 and 28.
+    MessageRecord record{window.cid, window.name.c_str(), text.c_str(), window.medium, "aim-query",
+                         window.windowId, 0};
+    return m_send(header, &record);
+}
+
+LRESULT TalkState::typeLine(int32_t windowId, const std::string& text) {
+    TalkWindow* window = conversation(windowId);
+    if (!window || !window->open) return 0;
+    return routeMessage(22, *window, text);
+}
+
+LRESULT TalkState::typing(int32_t windowId) {
+    TalkWindow* window = conversation(windowId);
+    return window && window->open ? routeMessage(25, *window, "") : 0;
+}
+
+LRESULT TalkState::closeConversation(int32_t windowId) {
+    TalkWindow* window = conversation(windowId);
+    if (!window || !window->open) return 0;
+    window->open = false;
+    return routeMessage(28, *window, "");
+}
+
+LRESULT TalkState::closeConsole(int32_t medium, int32_t cid) {
+    TalkWindow* window = console(medium, cid);
+    if (!window || !window->open) return 0;
+    window->open = false;
+    RouteHeader header{};
+    std::snprintf(header.target, sizeof header.target, "connect");
+    header.event = 21;
+    header.number = window->componentNumber;
+    MessageRecord record{window->cid, window->name.c_str(), "", window->medium, "aim-console", -1, 0};
+    return m_send(header, &record);
+}

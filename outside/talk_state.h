@@ -1,0 +1,59 @@
+// The conversation stand-in's model: consoles by (medium, CID), conversation
+// windows with unique ids, the lines each shows, and the connect events
+// typed input turns into. It copies everything it keeps.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "route.h"
+#include "route_talk.h"
+
+struct TalkWindow {
+    enum class Kind { Console, Conversation };
+    Kind kind = Kind::Console;
+    int32_t windowId = -1;  // conversations only
+    int32_t cid = 0;
+    int32_t medium = 0;
+    int32_t componentNumber = 0;  // where this window's connect events go
+    std::string name;             // login (console) or window name (conversation)
+    std::string title;
+    std::vector<std::string> lines;
+    bool open = true;
+};
+
+class TalkState {
+public:
+    // Delivers a routed event to the host; the stand-in sends synchronously.
+    using RouteSender = std::function<LRESULT(RouteHeader& header, void* payload)>;
+    explicit TalkState(RouteSender send);
+
+    // addCompPtr: every event from the host and the chat mediums.
+    int32_t addCompPtr(int32_t event, void* payload);
+
+    TalkWindow* console(int32_t medium, int32_t cid);
+    TalkWindow* conversation(int32_t windowId);
+    const std::deque<TalkWindow>& windows() const { return m_windows; }
+    // Host commands and events that only get recorded, oldest first.
+    const std::vector<std::string>& notes() const { return m_notes; }
+
+    // What the user does in a window; each routes its connect event to the
+    // console's component number.
+    LRESULT typeLine(int32_t windowId, const std::string& text);  // 22
+    LRESULT typing(int32_t windowId);                             // 25
+    LRESULT closeConversation(int32_t windowId);                  // 28
+    LRESULT closeConsole(int32_t medium, int32_t cid);            // 21
+
+private:
+    TalkWindow* conversationNamed(int32_t medium, int32_t cid, const char* name);
+    TalkWindow& conversationFor(int32_t medium, int32_t cid, const char* name, int32_t windowId);
+    LRESULT routeMessage(int32_t event, const TalkWindow& window, const std::string& text);
+    void note(const std::string& text) { m_notes.push_back(text); }
+
+    RouteSender m_send;
+    std::deque<TalkWindow> m_windows;  // stable addresses as windows are added
+    std::vector<std::string> m_notes;
+    int32_t m_nextWindowId = 1;
+};
