@@ -172,4 +172,92 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 // it holds blanks.
 LPSTR WINAPI GetCommandLine(void);
 
+// ---- Threads and synchronisation ------------------------------------------
+// Waits and sleeps run on the platform clock, so a virtual clock in tests
+// governs Sleep and WaitForSingleObject timeouts.
+
+#define INFINITE 0xFFFFFFFF
+#define STILL_ACTIVE 259
+#define CREATE_SUSPENDED 0x00000004
+#define WAIT_OBJECT_0 0x00000000
+#define WAIT_ABANDONED 0x00000080
+#define WAIT_TIMEOUT 0x00000102
+#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+#define THREAD_PRIORITY_IDLE (-15)
+#define THREAD_PRIORITY_LOWEST (-2)
+#define THREAD_PRIORITY_BELOW_NORMAL (-1)
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_ABOVE_NORMAL 1
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+
+typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);
+
+// The stack size is the host default; security attributes are ignored.
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD flags, LPDWORD threadId);
+// Starts a thread made with CREATE_SUSPENDED; returns the previous suspend count.
+DWORD WINAPI ResumeThread(HANDLE thread);
+// Priorities are recorded and read back, not applied.
+BOOL WINAPI SetThreadPriority(HANDLE thread, int priority);
+int WINAPI GetThreadPriority(HANDLE thread);
+BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+__attribute__((noreturn)) void WINAPI ExitThread(DWORD exitCode);
+// A pseudo-handle for the calling thread, valid only in that thread.
+HANDLE WINAPI GetCurrentThread(void);
+DWORD WINAPI GetCurrentThreadId(void);
+// Waits for a thread to end.
+DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
+BOOL WINAPI CloseHandle(HANDLE object);
+
+// Recursive, like Win32's: the owning thread may enter again and must leave as often.
+typedef struct _CRITICAL_SECTION {
+    void* lock;
+} CRITICAL_SECTION, *PCRITICAL_SECTION, *LPCRITICAL_SECTION;
+
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
+BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
+
+// The Interlocked calls return the new value (Exchange and CompareExchange the old one).
+static inline LONG InterlockedIncrement(LONG volatile* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
+static inline LONG InterlockedDecrement(LONG volatile* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }
+static inline LONG InterlockedExchange(LONG volatile* target, LONG value) {
+    return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);
+}
+static inline LONG InterlockedExchangeAdd(LONG volatile* target, LONG value) {
+    return __atomic_fetch_add(target, value, __ATOMIC_SEQ_CST);
+}
+static inline LONG InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand) {
+    __atomic_compare_exchange_n(target, &comparand, exchange, 0, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return comparand;
+}
+
+// ---- Time -----------------------------------------------------------------
+
+// Milliseconds of the platform clock, wrapping at 2^32 like Win32's.
+DWORD WINAPI GetTickCount(void);
+// Sleep(0) gives up the rest of the time slice.
+void WINAPI Sleep(DWORD milliseconds);
+
+// time() on the platform clock; call it instead of time() for anything the
+// program's behaviour depends on.
+time_t tvTime(time_t* result);
+// ctime() into a per-thread buffer.
+char* tvCtime(const time_t* when);
+// The 15-bit generator of the Win32 C library: 0..TV_RAND_MAX, seeded per
+// thread (1 until tvSrand), the same sequence for the same seed.
+#define TV_RAND_MAX 0x7fff
+int tvRand(void);
+void tvSrand(unsigned int seed);
+
+// ---- Process --------------------------------------------------------------
+
+// Ends the process at once with the code given (the host sees it modulo 256):
+// stdio is flushed, but no static destructor or DllMain detach runs.
+__attribute__((noreturn)) void WINAPI ExitProcess(UINT exitCode);
+DWORD WINAPI GetCurrentProcessId(void);
+
 TV_END_DECLS

@@ -1,4 +1,6 @@
 // The process: its command line and exit.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -43,3 +45,10 @@ LPSTR WINAPI GetCommandLine(void) {
     static std::string line = readCommandLine();
     return line.data();
 }
+
+void WINAPI ExitProcess(UINT exitCode) {
+    std::fflush(nullptr);
+    _exit(static_cast<int>(exitCode));
+}
+
+DWORD WINAPI GetCurrentProcessId(void) { return static_cast<DWORD>(::getpid()); }
