@@ -94,6 +94,8 @@ void ListWindow::wheel(int delta)
 ListWindow::Located ListWindow::locate(int, int y) const
 {
     Located found;
+    if (y < 0)
+        return found;
     int top = 0;
     for (int i = std::max(m_scroll.firstVisible, 0); i < static_cast<int>(m_rows.size()); ++i) {
         bool first = i == m_scroll.firstVisible;
@@ -214,7 +216,7 @@ void ListWindow::mouseMove(int x, int y)
 void ListWindow::rightRelease(int x, int y)
 {
     m_menuPoint = POINT{x, y};
-    ListRow* row = y >= 0 && y < m_port->clientHeight() ? locate(x, y).row : nullptr;
+    ListRow* row = y < m_port->clientHeight() ? locate(x, y).row : nullptr;
     m_menuItemId = row ? row->item->id : -1;
 
     MenuAccess& menus = m_port->menus();

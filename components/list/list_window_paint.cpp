@@ -139,8 +139,6 @@ void ListWindow::refreshToolRects()
 const char* ListWindow::tooltipText()
 {
     POINT cursor = m_port->cursorInClient();
-    if (cursor.y < 0)
-        return nullptr;
     ListRow* row = locate(cursor.x, cursor.y).row;
     return row ? row->item->text : nullptr;
 }

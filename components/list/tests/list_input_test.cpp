@@ -158,6 +158,24 @@ TEST_F(ListInput, MenuCommandAfterTheRowWasRemovedReportsNoItem)
     EXPECT_TRUE(events.events.empty());
 }
 
+TEST_F(ListInput, RemovalKeepsThePressedRowAndHoverInStep)
+{
+    record.selectOnClick = 1;
+    createList();
+    int first = add("first");
+    int second = add("second");
+    list().leftPress(10, 25);
+    list().mouseMove(10, 25);
+    remove(first);
+    // The pressed row moved up to index 0: the next press still clears it.
+    list().leftPress(10, 150);
+    EXPECT_EQ(command(LIST_QUERY, LIST_QUERY_SELECTED, 0), -2);
+    remove(second);
+    int third = add("third");
+    list().mouseMove(10, 5);
+    EXPECT_TRUE(list().findRow(third)->hovered());
+}
+
 TEST_F(ListInput, CollapseAllLeavesRowsAboveTheViewAlone)
 {
     createList();
