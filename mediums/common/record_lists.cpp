@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include "saved_accounts.h"
 #include "text_routines.h"
 
 namespace medium {
@@ -52,6 +53,19 @@ ImWindow* ImWindowList::addImWindow(std::string_view name, int32_t windowId, int
 ImWindow* ImWindowList::findImWindow(int32_t cid, std::string_view name) {
     return findFirst(
         [&](const ImWindow& window) { return window.cid == cid && equalsIgnoringBlanksAndCase(window.name, name); });
+}
+
+SavedAccount* SavedAccountList::addSavedAccount(std::string_view name, const char* password,
+                                                const char* profileName) {
+    SavedAccount account;
+    account.name = name;
+    if (password) account.password = password;
+    if (profileName) account.profileName = profileName;
+    return &pushFront(std::move(account));
+}
+
+SavedAccount* SavedAccountList::findSavedAccount(std::string_view name) {
+    return findFirst([&](const SavedAccount& account) { return equalsIgnoringBlanksAndCase(account.name, name); });
 }
 
 }  // namespace medium

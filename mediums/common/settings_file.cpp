@@ -1,0 +1,119 @@
+// Reading and writing a chat medium's settings file.
+#include "settings_file.h"
+
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "winbase.h"
+
+namespace medium {
+
+namespace {
+
+bool exists(const std::string& path) { return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Line breaks become "\r" and "\n", so a value stays on its line; a
+// backslash is doubled so that those two read back unambiguously.
+std::string escapeValue(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    // The reader trims blanks and one pair of quotes: a pair of our own keeps
+    // both.
+    auto isEdge = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+    if (!out.empty() && (isEdge(out.front()) || isEdge(out.back()))) out = '"' + out + '"';
+    return out;
+}
+
+// The reverse; any other backslash stays as written, as files from before
+// line breaks were kept hold it.
+std::string unescapeValue(std::string_view value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        char next = i + 1 < value.size() ? value[i + 1] : '\0';
+        if (value[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
+            out += next == '\\' ? '\\' : next == 'r' ? '\r' : '\n';
+            ++i;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string pendingSettingsPath(const std::string& path) { return path + ".new"; }
+
+SettingsFileReader::SettingsFileReader(const std::string& path) : m_path(path) {
+    std::string pending = pendingSettingsPath(path);
+    if (!exists(path) && exists(pending)) m_path = pending;
+}
+
+std::optional<std::string> SettingsFileReader::read(const char* section, const char* key) const {
+    std::vector<char> buffer(1024);
+    for (;;) {
+        DWORD length = GetPrivateProfileString(section, key, kNotFound, buffer.data(),
+                                               static_cast<DWORD>(buffer.size()), m_path.c_str());
+        if (length + 1 < buffer.size()) {
+            std::string_view value(buffer.data(), length);
+            if (value == kNotFound) return std::nullopt;
+            return unescapeValue(value);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string SettingsFileReader::read(const char* section, const char* key, const char* fallback) const {
+    return read(section, key).value_or(fallback);
+}
+
+void SettingsFileWriter::section(std::string_view name) {
+    if (!m_text.empty()) m_text += "\r\n";
+    m_text += '[';
+    m_text += name;
+    m_text += "]\r\n";
+}
+
+void SettingsFileWriter::write(std::string_view key, std::string_view value) {
+    m_text += key;
+    m_text += '=';
+    m_text += escapeValue(value);
+    m_text += "\r\n";
+}
+
+void SettingsFileWriter::writeInt(std::string_view key, int value) { write(key, std::to_string(value)); }
+
+bool SettingsFileWriter::commit(const std::string& path) const {
+    std::string pending = pendingSettingsPath(path);
+    DeleteFile(pending.c_str());
+    FILE* file = tvFopen(pending.c_str(), "wb");
+    if (!file) return false;
+    // Owner-only before a byte of it is written.
+    bool written = fchmod(fileno(file), S_IRUSR | S_IWUSR) == 0;
+    written = written && fwrite(m_text.data(), 1, m_text.size(), file) == m_text.size();
+    written = fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    written = fclose(file) == 0 && written;
+    if (!written) {
+        DeleteFile(pending.c_str());
+        return false;
+    }
+    // Until the rename, either the old file or the complete temporary exists,
+    // and the reader takes the temporary when the file is gone.
+    DeleteFile(path.c_str());
+    return MoveFile(pending.c_str(), path.c_str()) != FALSE;
+}
+
+}  // namespace medium

@@ -1,0 +1,51 @@
+// A chat medium's settings file: a private-profile ini file read key by key
+// and written whole. A save never leaves a half-written file behind: it goes
+// to a temporary beside the file first. Files hold scrambled passwords, so
+// they are readable by their owner only. Values keep line breaks, surrounding
+// blanks and quotes across a save and a load.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace medium {
+
+// What the reads answer for a missing key; a value that is literally this
+// text counts as missing too.
+inline constexpr const char* kNotFound = "Not found";
+
+// The temporary a save writes before it replaces the file.
+std::string pendingSettingsPath(const std::string& path);
+
+class SettingsFileReader {
+public:
+    // Reads `path`, or the temporary of a save that stopped after the file
+    // itself was removed.
+    explicit SettingsFileReader(const std::string& path);
+
+    // The value of a key, whatever its length; nothing when missing.
+    std::optional<std::string> read(const char* section, const char* key) const;
+    // The value, or `fallback` when missing.
+    std::string read(const char* section, const char* key, const char* fallback) const;
+
+private:
+    std::string m_path;
+};
+
+class SettingsFileWriter {
+public:
+    void section(std::string_view name);
+    void write(std::string_view key, std::string_view value);
+    void writeInt(std::string_view key, int value);
+
+    // Writes everything to the temporary (owner-only, flushed to disk), then
+    // puts it in place of `path`. False when the file could not be written;
+    // the old file is then untouched.
+    bool commit(const std::string& path) const;
+
+private:
+    std::string m_text;
+};
+
+}  // namespace medium
