@@ -1,0 +1,86 @@
+// A DC opened for drawing: its target surface, the mapping from logical to
+// surface coordinates and the clip as surface rectangles; with the pixel
+// loops that every drawing call shares (raster operations, brushes).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "gdi/gdi_object.h"
+
+namespace platform::gdi {
+
+// A pixel source for the pattern operand: a solid colour or a tiled pattern.
+struct Pattern {
+    uint32_t solid = 0;
+    const Surface* tile = nullptr;
+    POINT origin{};  // surface coordinates where the tile's (0,0) lies
+    bool monochrome = false;
+    uint32_t foreground = 0, background = 0;  // monochrome tiles: black -> foreground
+
+    uint32_t at(int x, int y) const;
+};
+
+class Canvas {
+public:
+    // Opens hdc for drawing; false for a bad handle or a DC with no surface.
+    bool open(HDC hdc);
+    ~Canvas();
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    DcObject& dc() const { return *m_dc; }
+    Surface& surface() const { return *m_surface; }
+    bool monochrome() const { return m_monochrome; }
+    const std::vector<RECT>& clip() const { return m_clip; }
+    POINT origin() const { return m_origin; }  // logical (0,0) in surface coordinates
+    POINT dcOrigin() const { return m_dcOrigin; }
+
+    RECT toSurface(const RECT& logical) const;
+    POINT toSurface(int x, int y) const { return POINT{x + m_origin.x, y + m_origin.y}; }
+    // A DC-device-coordinate region moved to surface coordinates.
+    Region deviceToSurface(const Region& region) const;
+    bool visible(int x, int y) const;  // surface coordinates
+
+    // Calls span(y, left, right) for every clipped span of a surface rectangle.
+    void forEachSpan(const RECT& area, const std::function<void(int, int, int)>& span) const;
+
+    // dst = rop3(pattern, dst) over a surface rectangle or region (surface coordinates).
+    void fill(const RECT& area, const Pattern& pattern, uint8_t rop3);
+    void fill(const Region& area, const Pattern& pattern, uint8_t rop3);
+
+    // The DC's brush (or another) as a pattern; false for a null brush.
+    bool brushPattern(HGDIOBJ brush, Pattern& pattern) const;
+    // Maps a colour for this surface (monochrome surfaces hold black or white).
+    uint32_t devicePixel(COLORREF color) const;
+    // The DC's ROP2 mode as a three-operand code over pattern and destination.
+    uint8_t rop2Code() const;
+
+    void markWritten() { m_written = true; }
+
+private:
+    DcObject* m_dc = nullptr;
+    Surface* m_surface = nullptr;
+    BitmapObject* m_bitmap = nullptr;
+    bool m_monochrome = false;
+    bool m_written = false;
+    POINT m_origin{};
+    POINT m_dcOrigin{};
+    std::vector<RECT> m_clip;
+};
+
+// Raster operation over pattern, source and destination (the code's byte).
+uint32_t rop3(uint8_t code, uint32_t pattern, uint32_t source, uint32_t dest);
+inline uint8_t ropCode(DWORD rop) { return static_cast<uint8_t>(rop >> 16); }
+bool ropUsesSource(uint8_t code);
+bool ropUsesPattern(uint8_t code);
+
+RECT intersect(const RECT& a, const RECT& b);
+inline bool isEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+// Screen-wide overlay surface behind GetDC(NULL).
+Surface& screenOverlay();
+
+}  // namespace platform::gdi

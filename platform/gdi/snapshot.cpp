@@ -1,0 +1,73 @@
+// Test inspection: pixels read back and PNG snapshots of bitmaps.
+#include <png.h>
+
+#include <cstdio>
+
+#include "gdi/canvas.h"
+#include "testapi/gdi.h"
+
+using namespace platform;
+using namespace platform::gdi;
+
+namespace {
+
+bool writePng(const Surface& surface, const std::string& path) {
+    if (surface.width <= 0 || surface.height <= 0) return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
+        for (int y = 0; y < surface.height; ++y) {
+            const uint32_t* pixels = surface.row(y);
+            for (int x = 0; x < surface.width; ++x) {
+                row[x * 3] = static_cast<png_byte>(pixels[x] >> 16);
+                row[x * 3 + 1] = static_cast<png_byte>(pixels[x] >> 8);
+                row[x * 3 + 2] = static_cast<png_byte>(pixels[x]);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return std::fclose(file) == 0 && ok;
+}
+
+COLORREF pixelOf(const Surface& surface, int x, int y) {
+    return surface.contains(x, y) ? toColorRef(surface.row(y)[x]) : CLR_INVALID;
+}
+
+}  // namespace
+
+namespace testapi {
+
+COLORREF bitmapPixel(HBITMAP handle, int x, int y) {
+    Guard guard(gdiLock());
+    BitmapObject* bitmap = findBitmap(handle);
+    if (!bitmap) return CLR_INVALID;
+    bitmap->pullBits();
+    return pixelOf(bitmap->surface, x, y);
+}
+
+bool saveBitmapPng(HBITMAP handle, const std::string& path) {
+    Guard guard(gdiLock());
+    BitmapObject* bitmap = findBitmap(handle);
+    if (!bitmap) return false;
+    bitmap->pullBits();
+    return writePng(bitmap->surface, path);
+}
+
+void clearScreenOverlay() {
+    Guard guard(gdiLock());
+    Surface& overlay = screenOverlay();
+    std::fill(overlay.pixels.begin(), overlay.pixels.end(), 0);
+}
+
+}  // namespace testapi

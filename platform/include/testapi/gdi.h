@@ -1,0 +1,28 @@
+// Test inspection of what GDI drew and recorded: pixels of windows, the
+// screen and bitmaps, PNG snapshots, the cursor and window flashing.
+#pragma once
+
+#include <string>
+
+#include "windows.h"
+
+namespace testapi {
+
+// A pixel as a Win32 colour (0x00BBGGRR), or CLR_INVALID outside the image.
+COLORREF bitmapPixel(HBITMAP bitmap, int x, int y);
+
+// Writes a PNG; false when the object is unknown or the file cannot be written.
+bool saveBitmapPng(HBITMAP bitmap, const std::string& path);
+
+// Clears what the screen DC drew (DrawFocusRect rubber bands and the like).
+void clearScreenOverlay();
+
+// The cursor last set with SetCursor: its IDC_* number for a standard
+// cursor, 0 for another cursor and -1 for none.
+int currentCursorId();
+
+// Whether FlashWindow left the window's caption inverted, and how often it was called.
+bool isWindowFlashed(HWND hwnd);
+int windowFlashCount(HWND hwnd);
+
+}  // namespace testapi
