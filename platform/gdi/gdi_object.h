@@ -152,9 +152,7 @@ void destroyDc(HDC hdc);
 // NULLREGION, SIMPLEREGION or COMPLEXREGION.
 int complexity(const Region& region);
 
-// A Windows-style path (backslashes, any letter case) as an existing host
-// path; the path with forward slashes when nothing matches.
-std::string hostPath(const char* path);
+// The bytes of a file named by a Windows-style path.
 std::optional<std::vector<uint8_t>> readFileBytes(const char* path);
 
 HGDIOBJ stockObject(int index);
