@@ -1,0 +1,3 @@
+target_sources(tessivar_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/select.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket.cpp)
