@@ -15,7 +15,8 @@ namespace platform::resource {
 std::string narrowFromWide(std::span<const uint8_t> utf16le);
 std::u16string wideFromNarrow(const std::string& text);
 
-// A name or an ordinal, as templates store class names, texts and menus.
+// A name or an ordinal, as templates store class names, texts and menus
+// (the same type as platform::dialog::NameOrOrdinal).
 using NameOrOrdinal = std::variant<std::monostate, uint16_t, std::string>;
 
 class ResourceReader {

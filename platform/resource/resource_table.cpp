@@ -2,12 +2,11 @@
 // resources in it by type and name (FindResource and friends).
 #include "resource/resource_table.h"
 
-#include <dlfcn.h>
-#include <link.h>
 #include <strings.h>
 
 #include <cstdlib>
 
+#include "winbase.h"
 #include "winuser.h"
 
 namespace platform::resource {
@@ -29,27 +28,12 @@ bool matches(uint16_t id, const char* text, const char* key) {
 }  // namespace
 
 const TessivarResourceModule* moduleTable(HMODULE module) {
-    void* handle = module ? static_cast<void*>(module) : dlopen(nullptr, RTLD_LAZY);
-    if (!handle) {
-        return nullptr;
-    }
-    void* symbol = dlsym(handle, TESSIVAR_RESOURCE_SYMBOL);
-    // dlsym also searches the module's dependencies (and, for the executable,
-    // every global library): the table must be the module's own.
-    link_map* owner = nullptr;
-    link_map* wanted = nullptr;
-    Dl_info info;
-    bool own = symbol && dlinfo(handle, RTLD_DI_LINKMAP, &wanted) == 0 &&
-               dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) != 0 &&
-               owner == wanted;
-    if (!module) {
-        dlclose(handle);
-    }
-    if (!own) {
-        return nullptr;
-    }
-    auto* table = static_cast<const TessivarResourceModule*>(symbol);
-    return table->version == TESSIVAR_RESOURCE_VERSION ? table : nullptr;
+    // GetProcAddress finds only the module's own symbol, never a dependency's.
+    DWORD savedError = GetLastError();
+    auto symbol = GetProcAddress(module ? module : GetModuleHandle(nullptr), TESSIVAR_RESOURCE_SYMBOL);
+    SetLastError(savedError);
+    auto* table = reinterpret_cast<const TessivarResourceModule*>(symbol);
+    return table && table->version == TESSIVAR_RESOURCE_VERSION ? table : nullptr;
 }
 
 const TessivarResourceEntry* find(HMODULE module, const char* type, const char* name) {

@@ -1,6 +1,5 @@
 // Resources compiled by tools/rc and found again: lookup rules, string
 // tables, raw data, images and the separation of modules.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/fixture_ids.h"
+#include "internal/module.h"
 #include "windows.h"
 
 namespace {
@@ -99,22 +99,54 @@ TEST(Resources, IconAndCursorGroupsPointAtTheirImages) {
 }
 
 TEST(Resources, EachModuleFindsOnlyItsOwnTable) {
-    void* handle = dlopen(FIXTURE_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    auto module = static_cast<HMODULE>(handle);
+    HMODULE module = LoadLibrary(FIXTURE_MODULE);
+    ASSERT_NE(module, nullptr);
     char buffer[64];
     EXPECT_EQ(LoadString(module, IDS_GREETING, buffer, sizeof buffer), 15);
     EXPECT_STREQ(buffer, "from the module");
     EXPECT_EQ(LoadString(module, IDS_SEVENTEEN, buffer, sizeof buffer), 0);
     EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(IDB_TINY), RT_BITMAP), nullptr);
+    EXPECT_GT(LoadString(GetModuleHandle(nullptr), IDS_GREETING, buffer, sizeof buffer), 15);
     EXPECT_GT(LoadString(nullptr, IDS_GREETING, buffer, sizeof buffer), 15);
-    dlclose(handle);
+    FreeLibrary(module);
 
     // A module without resources of its own finds none through its dependencies.
-    void* platform = dlopen("libtessivar_platform.so", RTLD_NOW | RTLD_NOLOAD);
+    HMODULE platform = platform::module::containing(reinterpret_cast<const void*>(&LoadString));
     ASSERT_NE(platform, nullptr);
-    EXPECT_EQ(FindResource(static_cast<HMODULE>(platform), MAKEINTRESOURCE(IDS_GREETING), RT_STRING), nullptr);
-    dlclose(platform);
+    EXPECT_EQ(FindResource(platform, MAKEINTRESOURCE(IDS_GREETING), RT_STRING), nullptr);
+}
+
+TEST(Resources, ImagesLoadFromTheModule) {
+    HMODULE self = GetModuleHandle(nullptr);
+    HBITMAP bitmap = LoadBitmap(self, MAKEINTRESOURCE(IDB_TINY));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_NE(GetObject(bitmap, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(info.bmHeight, 2);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 0, 1), RGB(255, 0, 0));  // bottom row first in the file, blue-green-red bytes
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+
+    HICON icon = LoadIcon(self, MAKEINTRESOURCE(IDI_TINY));
+    ASSERT_NE(icon, nullptr);
+    ICONINFO iconInfo{};
+    ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+    EXPECT_TRUE(iconInfo.fIcon);
+    HCURSOR cursor = LoadCursor(self, MAKEINTRESOURCE(IDC_TINY));
+    ASSERT_NE(cursor, nullptr);
+    ICONINFO cursorInfo{};
+    ASSERT_TRUE(GetIconInfo(cursor, &cursorInfo));
+    EXPECT_FALSE(cursorInfo.fIcon);
+    EXPECT_EQ(cursorInfo.xHotspot, 1u);
+    EXPECT_NE(LoadImage(self, MAKEINTRESOURCE(IDI_TINY), IMAGE_ICON, 16, 16, 0), nullptr);
+
+    EXPECT_EQ(LoadBitmap(self, MAKEINTRESOURCE(IDI_TINY)), nullptr);
+    EXPECT_EQ(LoadIcon(self, MAKEINTRESOURCE(IDB_TINY)), nullptr);
 }
 
 }  // namespace
