@@ -44,6 +44,6 @@ HBITMAP bitmapHandleByName(SkinDocument& document, const BitmapSource& source);
 // for W x H and the source rectangle. Both rectangles are emptied first, so
 // they are defined whatever the result.
 HBITMAP getComponentBitmap(SkinDocument& document, std::string_view component, std::string_view background,
-                           RECT* destination, RECT* source, int width, int height);
+                           RECT& destination, RECT& source, int width, int height);
 
 }  // namespace skin

@@ -1,15 +1,14 @@
 // Loading a skin document: path handling and the parse, handed to the reader.
 #include "model/skin_document.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include <cstdio>
+#include <memory>
 
 #include "reader/skin_reader.h"
+#include "winbase.h"
 #include "xml/xml_tree.h"
 
 namespace skin {
-
-SkinBitmap::~SkinBitmap() = default;
 
 SkinDocument::SkinDocument(const SkinRevision& revision) : m_revision(revision) {}
 
@@ -28,12 +27,29 @@ int SkinDocument::loadSkin()
 {
     if (m_path.empty() || m_path.size() > kMaxSkinPath)
         return 1;
+    std::string text;
+    if (!readSkinFile(m_path, text))
+        return 1;
     xml::XmlDocument tree;
-    if (xml::parseXmlFile(nativePath(m_path), tree) != xml::ParseResult::Parsed)
+    if (xml::parseXmlText(text, tree) != xml::ParseResult::Parsed)
         return 1;
     m_parsed = true;
     readSkinTree(tree, *this);
     return 0;
+}
+
+bool readSkinFile(const std::string& path, std::string& text)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(tvFopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    char block[8192];
+    while (std::size_t got = std::fread(block, 1, sizeof block, file.get())) {
+        if (text.size() + got > kMaxSkinFileBytes)
+            return false;
+        text.append(block, got);
+    }
+    return true;
 }
 
 SkinText joinSkinPath(std::string_view directory, std::string_view file, PathJoin join)
@@ -45,58 +61,6 @@ SkinText joinSkinPath(std::string_view directory, std::string_view file, PathJoi
     if (path.size() > kMaxSkinPath)
         return std::nullopt;
     return path;
-}
-
-namespace {
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-// The entry of 'directory' whose name equals 'part' ignoring case, if any.
-std::string matchIgnoringCase(const std::string& directory, const std::string& part)
-{
-    DIR* listing = ::opendir(directory.empty() ? "/" : directory.c_str());
-    if (!listing)
-        return part;
-    std::string match = part;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (equalsIgnoringCase(entry->d_name, part)) {
-            match = entry->d_name;
-            break;
-        }
-    }
-    ::closedir(listing);
-    return match;
-}
-
-}  // namespace
-
-std::string nativePath(std::string_view windowsPath)
-{
-    std::string path;
-    for (char c : windowsPath) {
-        const char mapped = c == '\\' ? '/' : c;
-        if (mapped == '/' && !path.empty() && path.back() == '/')
-            continue;  // "dir\\file" joins are written with a doubled separator
-        path += mapped;
-    }
-    if (path.empty() || exists(path))
-        return path;
-    const bool absolute = path[0] == '/';
-    std::string resolved = absolute ? "" : ".";
-    for (std::size_t start = absolute ? 1 : 0; start <= path.size();) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        const std::string candidate = resolved + "/" + part;
-        resolved = (part.empty() || exists(candidate)) ? candidate : resolved + "/" + matchIgnoringCase(resolved, part);
-        start = end + 1;
-    }
-    return absolute ? resolved : resolved.substr(2);
 }
 
 }  // namespace skin

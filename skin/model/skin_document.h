@@ -54,9 +54,9 @@ private:
 // null when the result would not fit in a skin path.
 SkinText joinSkinPath(std::string_view directory, std::string_view file, PathJoin join);
 
-// A Windows-style path as this system writes it, turned into a path of the
-// local file system: backslashes become slashes, and a part that does not
-// exist with its own letter case is matched ignoring case.
-std::string nativePath(std::string_view windowsPath);
+// Reads a whole skin file (a Win32 path); false when it cannot be opened or
+// is larger than any skin has reason to be.
+inline constexpr std::size_t kMaxSkinFileBytes = 16 * 1024 * 1024;
+bool readSkinFile(const std::string& path, std::string& text);
 
 }  // namespace skin

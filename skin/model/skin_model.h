@@ -180,7 +180,7 @@ struct SkinControl {
     const SkinIcon* findIcon(std::string_view wantedName, std::string_view wantedType) const;
 
     // Part 'wanted' of this control's images for a W x H window (bitmap.cpp).
-    HBITMAP getBitmap(std::string_view wanted, RECT* destination, RECT* source, int width, int height) const;
+    HBITMAP getBitmap(std::string_view wanted, RECT& destination, RECT& source, int width, int height) const;
 };
 
 // One image file of the skin; loaded on first use and released with the entry.

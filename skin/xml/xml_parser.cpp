@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -98,7 +99,7 @@ int openXmlSessions()
     return g_sessionCount;
 }
 
-ParseResult parseXmlFile(const std::string& nativePath, XmlDocument& document)
+ParseResult parseXmlText(std::string_view text, XmlDocument& document)
 {
     XmlSession session;
     if (!session.ready())
@@ -116,7 +117,8 @@ ParseResult parseXmlFile(const std::string& nativePath, XmlDocument& document)
         parser.setDisableDefaultEntityResolution(true);  // never fetch anything
         parser.setSecurityManager(&limits);
         parser.setErrorHandler(&handler);
-        parser.parse(nativePath.c_str());
+        xc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "skin");
+        parser.parse(input);
         const xc::DOMDocument* dom = parser.getDocument();
         if (!dom)
             return ParseResult::Failed;

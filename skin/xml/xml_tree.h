@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,10 +29,10 @@ enum class ParseResult { Parsed, Failed };
 // exhaust the stack of the tree walkers.
 inline constexpr int kMaxElementDepth = 256;
 
-// Parses the file at a native path without validation. Errors and warnings
-// are ignored and a partly built tree is kept; only a parser exception or a
-// file that yields no document at all fails.
-ParseResult parseXmlFile(const std::string& nativePath, XmlDocument& document);
+// Parses the text of a file without validation. Errors and warnings are
+// ignored and a partly built tree is kept; only a parser exception or a text
+// that yields no document at all fails.
+ParseResult parseXmlText(std::string_view text, XmlDocument& document);
 
 // Holds the parser's platform utilities initialised. Counted once per
 // process and guarded, so every library may parse while others do.
