@@ -118,8 +118,8 @@ bool writeIni(const std::string& hostPath, const IniFile& ini) {
         ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size();
         ok = ok && std::fwrite("\r\n", 1, 2, file) == 2;
     }
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(fileno(file)) == 0 && ok;
+    // No fsync: the rename already keeps a crashed writer from leaving half a
+    // file, and a sync per key would make saving a settings file take seconds.
     ok = std::fclose(file) == 0 && ok;
     if (ok && std::rename(temporary.c_str(), hostPath.c_str()) == 0) return true;
     const int failure = errno;
