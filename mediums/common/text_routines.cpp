@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "winbase.h"
+
 namespace medium {
 
 namespace {
@@ -72,13 +74,16 @@ bool replaceAllInPlace(std::string& text, std::string_view pattern, std::string_
 std::string stripHtmlTags(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    // The next '>' is looked up again only once the scan has passed it, so a
+    // text full of '<' costs no more than one without.
+    size_t close = text.find('>');
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '<') {
             out += text[i++];
             continue;
         }
-        size_t close = text.find('>', i);
+        if (close != std::string_view::npos && close < i) close = text.find('>', i);
         if (close != std::string_view::npos) {
             std::string_view rest = text.substr(i);
             bool dropped = false;
@@ -119,7 +124,7 @@ std::string expandAwayVariables(const char* sessionLogin, std::string_view messa
 }
 
 std::string expandAwayVariables(const char* sessionLogin, std::string_view message, std::string_view name) {
-    return expandAwayVariables(sessionLogin, message, name, time(nullptr));
+    return expandAwayVariables(sessionLogin, message, name, tvTime(nullptr));
 }
 
 const char* icqStatusName(uint32_t status) {

@@ -46,7 +46,8 @@ constexpr size_t kAwayMessageLimit = 8191;
 // Expands %n (the session's login when there is one, else the correspondent),
 // %d (the local date and time in ctime's form) and %t (the time of day,
 // hh:mm:ss) at the moment `now`. A '%' before any other character is kept.
-// The result is cut at kAwayMessageLimit bytes.
+// The result is cut at kAwayMessageLimit bytes. Without `now`, the platform
+// clock's time.
 std::string expandAwayVariables(const char* sessionLogin, std::string_view message, std::string_view name,
                                 time_t now);
 std::string expandAwayVariables(const char* sessionLogin, std::string_view message, std::string_view name);
