@@ -205,6 +205,11 @@ OscarSettings::OscarSettings()
     setDefaultSettings();
 }
 
+medium::ProxySettings OscarSettings::proxySettings() const {
+    return {prefs.getPrefInt(SOCKS_USE) != 0, prefs.getPrefInt(SOCKS5_USE) != 0, prefs.getPrefInt(SOCKS4_USE) != 0,
+            prefs.getPrefInt(HTTP_USE) != 0,  prefs.getPrefString(SOCKS_SERVER),   prefs.getPrefString(SOCKSPORT)};
+}
+
 void OscarSettings::setDefaultSettings() {
     prefs.setPrefText(AUTO_CONNECT_AIM_SN, "-");
     prefs.setPrefText(AUTO_CONNECT_ICQ_UIN, "-");

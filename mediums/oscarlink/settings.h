@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "pref_table.h"
+#include "proxy_handshake.h"
 #include "record_lists.h"
 #include "saved_accounts.h"
 
@@ -89,6 +90,9 @@ public:
     void loadSettings(const std::string& configDirectory);
     // Rewrites the file whole; false when it could not be written.
     bool saveSettings(const std::string& configDirectory) const;
+
+    // The proxy rows, as proxyConnect takes them.
+    medium::ProxySettings proxySettings() const;
 
     medium::PrefTable prefs;
     medium::SavedAccountList accounts;

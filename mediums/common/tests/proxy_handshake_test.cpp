@@ -3,110 +3,118 @@
 // of a reply arrives.
 #include "proxy_handshake.h"
 
-#include <arpa/inet.h>
-#include <errno.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <string.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "proxy_connect.h"
 
 using namespace medium;
 
 namespace {
 
-constexpr uint32_t kTarget = 0x7F000001;  // 127.0.0.1
+constexpr uint32_t kLoopback = 0x7F000001;
+constexpr uint32_t kTarget = kLoopback;
 constexpr uint16_t kTargetPort = 5190;
 
-// The client end, non-blocking as the network loop keeps it.
-class SocketChannel : public ByteChannel {
+bool waitFor(SOCKET socket, bool writable, int seconds = 2) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket, &set);
+    timeval wait{seconds, 0};
+    return select(0, writable ? nullptr : &set, writable ? &set : nullptr, nullptr, &wait) == 1;
+}
+
+// A listening socket on an ephemeral loopback port: the fake proxy.
+class Listener {
 public:
-    explicit SocketChannel(int fd) : m_fd(fd) {}
-    long send(const void* data, size_t size) override { return record(::send(m_fd, data, size, MSG_NOSIGNAL)); }
-    long receive(void* buffer, size_t size) override { return record(::recv(m_fd, buffer, size, 0)); }
-    int lastError() const override { return m_error; }
-    bool wouldBlock() const override { return m_error == EAGAIN || m_error == EWOULDBLOCK; }
-    std::string lastErrorText() const override { return strerror(m_error); }
+    Listener() {
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(kLoopback);
+        bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_socket, 1);
+        int length = sizeof address;
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener() { closesocket(m_socket); }
+    uint16_t port() const { return m_port; }
+    SOCKET acceptOne() { return waitFor(m_socket, false) ? accept(m_socket, nullptr, nullptr) : INVALID_SOCKET; }
 
 private:
-    long record(ssize_t result) {
-        m_error = result < 0 ? errno : 0;
-        return static_cast<long>(result);
-    }
-    int m_fd;
-    int m_error = 0;
+    SOCKET m_socket;
+    uint16_t m_port = 0;
 };
+
+SOCKET nonBlockingSocket() {
+    SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
+    u_long on = 1;
+    ioctlsocket(client, FIONBIO, &on);
+    return client;
+}
 
 class ProxyHandshakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        int listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(listen(listener, 1), 0);
-        socklen_t length = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_client = socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_EQ(connect(m_client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        m_proxy = accept(listener, nullptr, nullptr);
-        close(listener);
-        ASSERT_GE(m_proxy, 0);
-        fcntl(m_client, F_SETFL, fcntl(m_client, F_GETFL) | O_NONBLOCK);
-        m_channel = std::make_unique<SocketChannel>(m_client);
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+        m_client = nonBlockingSocket();
     }
     void TearDown() override {
-        close(m_client);
-        if (m_proxy >= 0) close(m_proxy);
+        closesocket(m_client);
+        if (m_proxy != INVALID_SOCKET) closesocket(m_proxy);
+        WSACleanup();
+    }
+
+    // Connects the client to the fake proxy as the network loop would.
+    void connectToProxy() {
+        ProxySettings settings{true, false, true, false, "127.0.0.1", std::to_string(m_listener.port())};
+        ProxyKind kind = ProxyKind::Direct;
+        int started = proxyConnect(settings, m_client, kTarget, kTargetPort, kind, m_print);
+        ASSERT_TRUE(started == 0 || WSAGetLastError() == WSAEWOULDBLOCK);
+        m_proxy = m_listener.acceptOne();
+        ASSERT_NE(m_proxy, INVALID_SOCKET);
+        ASSERT_TRUE(waitFor(m_client, true));
+        m_channel = std::make_unique<SocketChannel>(m_client);
     }
 
     // What the proxy receives: exactly `size` bytes, or fewer if none come.
     std::string proxyReads(size_t size) {
         std::string got;
-        while (got.size() < size) {
-            pollfd ready{m_proxy, POLLIN, 0};
-            if (poll(&ready, 1, 2000) != 1) break;
+        while (got.size() < size && waitFor(m_proxy, false)) {
             char buffer[256];
-            ssize_t n = recv(m_proxy, buffer, std::min(sizeof buffer, size - got.size()), 0);
+            int n = recv(m_proxy, buffer, std::min(sizeof buffer, size - got.size()), 0);
             if (n <= 0) break;
             got.append(buffer, static_cast<size_t>(n));
         }
         return got;
     }
+    bool proxyHasMore() { return waitFor(m_proxy, false, 0); }
     // The proxy writes one piece; the test waits until the client can read it.
     void proxyWrites(const std::string& bytes) {
-        ASSERT_EQ(send(m_proxy, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-        waitReadable();
-    }
-    bool proxyHasMore() {
-        pollfd ready{m_proxy, POLLIN, 0};
-        return poll(&ready, 1, 0) == 1;
+        ASSERT_EQ(send(m_proxy, bytes.data(), bytes.size(), 0), static_cast<int>(bytes.size()));
+        ASSERT_TRUE(waitFor(m_client, false));
     }
     void proxyCloses() {
-        close(m_proxy);
-        m_proxy = -1;
-        waitReadable();
-    }
-    void waitReadable() {
-        pollfd ready{m_client, POLLIN, 0};
-        ASSERT_EQ(poll(&ready, 1, 2000), 1);
+        closesocket(m_proxy);
+        m_proxy = INVALID_SOCKET;
+        ASSERT_TRUE(waitFor(m_client, false));
     }
     ProxyProgress readable(ProxyHandshake& handshake) { return handshake.onReadable(*m_channel, m_print); }
     // What stays in the socket after the handshake: the server's stream.
     std::string clientLeftover() {
         char buffer[64];
-        ssize_t n = recv(m_client, buffer, sizeof buffer, 0);
+        int n = recv(m_client, buffer, sizeof buffer, 0);
         return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
     }
 
-    int m_client = -1;
-    int m_proxy = -1;
+    Listener m_listener;
+    SOCKET m_client = INVALID_SOCKET;
+    SOCKET m_proxy = INVALID_SOCKET;
     std::unique_ptr<SocketChannel> m_channel;
     std::vector<std::string> m_lines;
     ProxyPrinter m_print = [this](const std::string& line) { m_lines.push_back(line); };
@@ -121,6 +129,7 @@ std::string bytes(std::initializer_list<int> values) {
 }  // namespace
 
 TEST_F(ProxyHandshakeTest, Socks4ReplySplitAcrossWritesIsReadToItsEnd) {
+    connectToProxy();
     ProxyHandshake handshake(ProxyKind::Socks4, kTarget, kTargetPort);
     ASSERT_TRUE(handshake.onConnected(*m_channel, m_print));
     EXPECT_EQ(proxyReads(13), bytes({4, 1, 0x14, 0x46, 127, 0, 0, 1, 't', 'e', 's', 't', 0}));
@@ -136,6 +145,7 @@ TEST_F(ProxyHandshakeTest, Socks4ReplySplitAcrossWritesIsReadToItsEnd) {
 }
 
 TEST_F(ProxyHandshakeTest, Socks5SendsConnectRightAfterTheMethodReply) {
+    connectToProxy();
     ProxyHandshake handshake(ProxyKind::Socks5, kTarget, kTargetPort);
     ASSERT_TRUE(handshake.onConnected(*m_channel, m_print));
     EXPECT_EQ(proxyReads(3), bytes({5, 1, 0}));
@@ -159,6 +169,7 @@ TEST_F(ProxyHandshakeTest, Socks5SendsConnectRightAfterTheMethodReply) {
 }
 
 TEST_F(ProxyHandshakeTest, Socks5NamedBoundAddressPrintsNameAndPort) {
+    connectToProxy();
     ProxyHandshake handshake(ProxyKind::Socks5, kTarget, kTargetPort);
     ASSERT_TRUE(handshake.onConnected(*m_channel, m_print));
     proxyReads(3);
@@ -171,6 +182,7 @@ TEST_F(ProxyHandshakeTest, Socks5NamedBoundAddressPrintsNameAndPort) {
 }
 
 TEST_F(ProxyHandshakeTest, HttpConnectKeepsWhatFollowsTheHeaders) {
+    connectToProxy();
     ProxyHandshake handshake(ProxyKind::Http, kTarget, kTargetPort);
     ASSERT_TRUE(handshake.onConnected(*m_channel, m_print));
     EXPECT_EQ(proxyReads(35), "CONNECT 127.0.0.1:5190 HTTP/1.0\r\n\r\n");
@@ -194,6 +206,7 @@ class ProxyRefusals : public ProxyHandshakeTest, public ::testing::WithParamInte
 
 TEST_P(ProxyRefusals, PrintTheProxysReasonAndFail) {
     const RefusalCase& c = GetParam();
+    connectToProxy();
     ProxyHandshake handshake(c.kind, kTarget, kTargetPort);
     ASSERT_TRUE(handshake.onConnected(*m_channel, m_print));
     ProxyProgress progress = ProxyProgress::Waiting;
@@ -232,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(ProxyHandshakeTest, ShortReplyThenCloseFails) {
+    connectToProxy();
     ProxyHandshake handshake(ProxyKind::Socks4, kTarget, kTargetPort);
     ASSERT_TRUE(handshake.onConnected(*m_channel, m_print));
     proxyReads(13);
@@ -254,4 +268,36 @@ TEST(ProxyKindChoice, Socks5WinsAndTheSwitchRulesAll) {
     EXPECT_EQ(chooseProxyKind(settings), ProxyKind::Http);
     settings.http = false;
     EXPECT_FALSE(chooseProxyKind(settings).has_value());
+}
+
+TEST_F(ProxyHandshakeTest, ProxyConnectGoesStraightToTheServerWhenTheSwitchIsOff) {
+    Listener server;
+    ProxySettings settings{false, true, true, true, "127.0.0.1", std::to_string(m_listener.port())};
+    ProxyKind kind = ProxyKind::Socks5;
+    int started = proxyConnect(settings, m_client, kLoopback, server.port(), kind, m_print);
+    EXPECT_TRUE(started == 0 || WSAGetLastError() == WSAEWOULDBLOCK);
+    EXPECT_EQ(kind, ProxyKind::Direct);
+    SOCKET accepted = server.acceptOne();
+    EXPECT_NE(accepted, INVALID_SOCKET);
+    closesocket(accepted);
+    EXPECT_TRUE(m_lines.empty());
+}
+
+TEST_F(ProxyHandshakeTest, ProxyConnectRefusesAProxyItCannotUse) {
+    struct Case {
+        ProxySettings settings;
+        const char* line;
+    } cases[] = {
+        {{true, false, false, false, "127.0.0.1", "1080"}, "The proxy is switched on, but no proxy type is chosen."},
+        {{true, true, false, false, "0", "1080"}, "No proxy host is set."},
+        {{true, false, false, true, "", "1080"}, "No proxy host is set."},
+        {{true, false, true, false, "127.0.0.1", "80x"}, "Invalid proxy port: 80x"},
+    };
+    for (const Case& c : cases) {
+        m_lines.clear();
+        ProxyKind kind = ProxyKind::Direct;
+        EXPECT_EQ(proxyConnect(c.settings, m_client, kTarget, kTargetPort, kind, m_print), -1);
+        EXPECT_NE(WSAGetLastError(), WSAEWOULDBLOCK);
+        EXPECT_EQ(m_lines, std::vector<std::string>{c.line});
+    }
 }

@@ -73,6 +73,9 @@ TEST_F(OscarSettingsFile, NoFileGivesTheDefaults) {
     EXPECT_TRUE(settings.profiles.empty());
     EXPECT_TRUE(settings.alerts.empty());
     EXPECT_TRUE(settings.nameHistory.empty());
+    medium::ProxySettings proxy = settings.proxySettings();
+    EXPECT_FALSE(proxy.enabled);
+    EXPECT_EQ(proxy.port, "1080");
 }
 
 TEST_F(OscarSettingsFile, SaveWritesTheTableInItsOrderAndOwnerOnly) {
