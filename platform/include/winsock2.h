@@ -15,7 +15,8 @@
 //     macros for tv_socket and tv_gethostbyname (thread-safe, whole address
 //     list, result stored per thread until that thread's next call).
 //   - select reports a failed non-blocking connect in the except set, never as
-//     writable, and fails with WSAEINVAL when all three sets are empty.
+//     writable, and fails with WSAEINVAL when all three sets are empty. Its
+//     timeout is real time, also when tests run the platform clock virtually.
 #pragma once
 
 #include <arpa/inet.h>

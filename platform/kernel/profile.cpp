@@ -92,7 +92,7 @@ ReadResult readIni(const std::string& hostPath, IniFile& ini) {
     const bool failed = std::ferror(file);
     std::fclose(file);
     if (failed) return ReadResult::Unreadable;
-    size_t start = 0;
+    size_t start = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a UTF-8 mark from an editor
     while (start < content.size()) {
         size_t end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();

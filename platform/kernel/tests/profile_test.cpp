@@ -101,6 +101,11 @@ TEST_F(Profile, MissingOrUnreadableFileGivesTheDefault) {
     EXPECT_EQ(buffer[0], '\0');
 }
 
+TEST_F(Profile, ALeadingUtf8MarkDoesNotHideTheFirstSection) {
+    writeRaw("marked.ini", "\xEF\xBB\xBF[First]\r\nKey=1\r\n");
+    EXPECT_EQ(GetPrivateProfileInt("First", "Key", 0, win("marked.ini").c_str()), 1u);
+}
+
 TEST_F(Profile, EnumeratesSectionsAndKeysAsDoubleNulLists) {
     char buffer[256];
     const std::string names("Main\0Second\0", 12);
