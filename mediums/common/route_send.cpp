@@ -4,6 +4,10 @@
 #include <stdarg.h>
 #include <stdio.h>
 
+#include <type_traits>
+
+#include "route_buddy.h"
+
 namespace medium {
 
 LRESULT MediumRoutes::route(const char* target, int32_t event, int32_t number, void* record) {
@@ -100,26 +104,36 @@ void MediumRoutes::setStatusIndicator(int32_t cid, int32_t medium, StatusIndicat
     route("talk", TALK_STATUS_INDICATOR, 0, &record);
 }
 
-void MediumRoutes::sendItemMenu(const char* target, int32_t cid, int32_t medium, const char* name, int32_t flags,
-                                HMENU menu) {
-    TalkItemMenuRecord record{};
+namespace {
+
+// Both event-100 records share one layout; each is filled the same way.
+template <typename Record>
+Record itemMenuRecord(int32_t cid, int32_t medium, const char* name, int32_t flags, HMENU menu) {
+    Record record{};
     record.cid = cid;
     record.medium = medium;
-    record.name = name;
     record.window = -1;
     record.flags = flags;
     record.menu = menu;
-    route(target, TALK_ITEM_MENU, 0, &record);
+    if constexpr (std::is_same_v<Record, BuddyItemMenuRecord>)
+        record.buddyKey = name;
+    else
+        record.name = name;
+    return record;
 }
+
+}  // namespace
 
 void MediumRoutes::setTalkItemMenu(int32_t cid, int32_t medium, const char* name, int32_t, int32_t flags,
                                    HMENU menu) {
-    sendItemMenu("talk", cid, medium, name, flags, menu);
+    TalkItemMenuRecord record = itemMenuRecord<TalkItemMenuRecord>(cid, medium, name, flags, menu);
+    route("talk", TALK_ITEM_MENU, 0, &record);
 }
 
 void MediumRoutes::setBuddyItemMenu(int32_t cid, int32_t medium, const char* name, int32_t, int32_t flags,
                                     HMENU menu) {
-    sendItemMenu("buddy", cid, medium, name, flags, menu);
+    BuddyItemMenuRecord record = itemMenuRecord<BuddyItemMenuRecord>(cid, medium, name, flags, menu);
+    route("buddy", BUDDY_ITEM_MENU, 0, &record);
 }
 
 void MediumRoutes::postSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b,

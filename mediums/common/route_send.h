@@ -66,7 +66,6 @@ public:
 private:
     void sendConsoleRecord(TalkEventNumber event, int32_t cid, const char* login, int32_t componentNumber,
                            int32_t medium, const char* title);
-    void sendItemMenu(const char* target, int32_t cid, int32_t medium, const char* name, int32_t flags, HMENU menu);
 
     RouteSink* m_sink;
 };

@@ -2,6 +2,8 @@
 // synchronous send.
 #include "route_send.h"
 
+#include "route_buddy.h"
+
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -42,6 +44,10 @@ public:
             auto* r = static_cast<OpenConversationRecord*>(record);
             d.values = {r->cid, r->medium, r->detached, r->byUser};
             d.texts = {textOf(r->name)};
+        } else if (d.target == "buddy" && d.event == BUDDY_ITEM_MENU) {
+            auto* r = static_cast<BuddyItemMenuRecord*>(record);
+            d.values = {r->cid, r->medium, r->window, r->flags, reinterpret_cast<intptr_t>(r->menu)};
+            d.texts = {textOf(r->buddyKey)};
         } else if (d.event == TALK_ITEM_MENU) {
             auto* r = static_cast<TalkItemMenuRecord*>(record);
             d.values = {r->cid, r->medium, r->window, r->flags, reinterpret_cast<intptr_t>(r->menu)};
@@ -126,6 +132,7 @@ TEST(RouteSend, RecordsCarryTheirFieldsAndAnswersComeBack) {
     EXPECT_EQ(sink.sent[2].values, (std::vector<int64_t>{3, MEDIUM_ICQ, -1, ITEM_MENU_CONSOLE, 0x1234}));
     EXPECT_EQ(sink.sent[3].target, "buddy");
     EXPECT_EQ(sink.sent[3].values, (std::vector<int64_t>{-1, MEDIUM_AIM, -1, ITEM_MENU_BUDDY_ROW, 0x1234}));
+    EXPECT_EQ(sink.sent[3].texts, std::vector<std::string>{"1:pal:Pal"});
     EXPECT_EQ(sink.sent[4].target, "connect");
     EXPECT_EQ(sink.sent[4].number, 4);
     EXPECT_EQ(sink.sent[4].values, (std::vector<int64_t>{10, 3, 2}));
