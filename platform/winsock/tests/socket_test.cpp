@@ -1,10 +1,13 @@
 // Sockets: data, errors mapped to WSA codes, no SIGPIPE, name lookup, and the
 // C library's socket functions left as they are for other libraries.
+// winsock2.h first, the host's select header after: both orders must build.
+#include <winsock2.h>
+#include <windows.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <windows.h>
-#include <winsock2.h>
+#include <sys/select.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 
