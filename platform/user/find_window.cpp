@@ -1,0 +1,48 @@
+// FindWindow and FindWindowEx over this process's windows.
+#include <strings.h>
+
+#include "user_state.h"
+
+namespace platform::user {
+namespace {
+
+bool matches(const Window& w, LPCSTR className, LPCSTR windowName) {
+    if (className) {
+        if (IS_INTRESOURCE(className)) {
+            if (w.windowClass->atom != static_cast<ATOM>(reinterpret_cast<uintptr_t>(className))) return false;
+        } else if (strcasecmp(w.windowClass->name.c_str(), className) != 0) {
+            return false;
+        }
+    }
+    return !windowName || w.text == windowName;
+}
+
+}  // namespace
+
+void announceWindow(State&, const Window&) {}
+void withdrawWindow(HWND) {}
+bool requestRemoteForeground(HWND) { return false; }
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+HWND WINAPI FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+    State& s = state();
+    Lock lock(s.mutex);
+    Window* p = parent ? lookup(s, parent) : &s.desktop;
+    if (!p) return nullptr;
+    auto it = p->children.begin();
+    if (childAfter) {
+        it = std::find(p->children.begin(), p->children.end(), childAfter);
+        if (it == p->children.end()) return nullptr;
+        ++it;
+    }
+    for (; it != p->children.end(); ++it)
+        if (Window* w = lookup(s, *it); w && matches(*w, className, windowName)) return *it;
+    return nullptr;
+}
+
+HWND WINAPI FindWindow(LPCSTR className, LPCSTR windowName) {
+    return FindWindowEx(nullptr, nullptr, className, windowName);
+}

@@ -1,0 +1,452 @@
+// Thread queues: sent messages (same thread and across threads), posted
+// messages, GetMessage/PeekMessage and dispatching.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "internal/clock.h"
+#include "internal/modal_loop.h"
+#include "user_state.h"
+
+namespace platform::user {
+namespace {
+
+// The sent messages this thread is serving for other threads, innermost last.
+thread_local std::vector<std::shared_ptr<SentMessage>> t_serving;
+
+void finish(SentMessage& sent, LRESULT result) {
+    if (sent.done) return;
+    sent.result = result;
+    sent.done = true;
+    wakeQueue(*sent.sender);
+}
+
+void discardWindowsOfThread(State& s, DWORD threadId);
+
+// Ends a thread's queue when the thread exits: waiting senders are released
+// with 0 and the thread's windows go away without further messages.
+struct ThreadExit {
+    bool armed = false;
+    ~ThreadExit() {
+        if (!armed) return;
+        State& s = state();
+        Lock lock(s.mutex);
+        auto it = s.queues.find(currentThreadId());
+        if (it == s.queues.end()) return;
+        std::shared_ptr<ThreadQueue> queue = it->second;
+        s.queues.erase(it);
+        queue->alive = false;
+        for (auto& sent : queue->incoming) finish(*sent, 0);
+        queue->incoming.clear();
+        queue->tasks.clear();
+        queue->posted.clear();
+        discardWindowsOfThread(s, queue->threadId);
+        killThreadTimers(s, queue->threadId);
+    }
+};
+
+void discardWindowsOfThread(State& s, DWORD threadId) {
+    std::vector<HWND> owned;
+    for (auto& [handle, w] : s.windows)
+        if (w->threadId == threadId) owned.push_back(handle);
+    for (HWND hwnd : owned) {
+        Window* w = lookup(s, hwnd);
+        if (!w) continue;
+        releaseWindowState(s, hwnd);
+        killWindowTimers(s, hwnd);
+        if (Window* parent = lookup(s, w->parent)) std::erase(parent->children, hwnd);
+        withdrawWindow(hwnd);
+        s.windows.erase(hwnd);
+    }
+}
+
+// Serves one sent message or task of the calling thread; false when none waits.
+bool serveIncoming(State& s, ThreadQueue& queue, Lock& lock) {
+    if (!queue.tasks.empty()) {
+        std::function<void()> task = std::move(queue.tasks.front());
+        queue.tasks.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+        return true;
+    }
+    if (queue.incoming.empty()) return false;
+    std::shared_ptr<SentMessage> sent = queue.incoming.front();
+    queue.incoming.pop_front();
+    Window* w = lookup(s, sent->hwnd);
+    if (!w) {
+        finish(*sent, 0);
+        return true;
+    }
+    WNDPROC proc = w->proc;
+    lock.unlock();
+    t_serving.push_back(sent);
+    const LRESULT result = proc ? proc(sent->hwnd, sent->message, sent->wParam, sent->lParam) : 0;
+    t_serving.pop_back();
+    lock.lock();
+    finish(*sent, result);
+    return true;
+}
+
+bool findPaintWindow(State& s, Window& parent, DWORD threadId, HWND filter, MSG* msg) {
+    for (HWND child : parent.children) {
+        Window* w = lookup(s, child);
+        if (!w || !(w->style & WS_VISIBLE)) continue;
+        if (w->threadId == threadId && !w->update.empty() &&
+            messageMatchesFilter(s, child, WM_PAINT, filter, WM_PAINT, WM_PAINT)) {
+            *msg = MSG{child, WM_PAINT, 0, 0, 0, {}};
+            return true;
+        }
+        if (findPaintWindow(s, *w, threadId, filter, msg)) return true;
+    }
+    return false;
+}
+
+bool rangeIncludes(UINT message, UINT minMessage, UINT maxMessage) {
+    return (minMessage == 0 && maxMessage == 0) || (message >= minMessage && message <= maxMessage);
+}
+
+// The next message for the calling thread in Win32 order: sent messages are
+// served first, then posted messages, the quit request, paint and timers.
+bool fetch(State& s, ThreadQueue& queue, Lock& lock, MSG* msg, HWND filter, UINT minMessage, UINT maxMessage,
+           bool remove) {
+    while (serveIncoming(s, queue, lock)) {
+    }
+    for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+        if (!messageMatchesFilter(s, it->hwnd, it->message, filter, minMessage, maxMessage)) continue;
+        *msg = *it;
+        if (remove) queue.posted.erase(it);
+        return true;
+    }
+    if (queue.quitPosted) {
+        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, s.cursorPos};
+        if (remove) queue.quitPosted = false;
+        return true;
+    }
+    if (rangeIncludes(WM_PAINT, minMessage, maxMessage) && findPaintWindow(s, s.desktop, queue.threadId, filter, msg)) {
+        msg->time = static_cast<DWORD>(clock::nowMs());
+        msg->pt = s.cursorPos;
+        return true;
+    }
+    return nextTimerMessage(s, queue, filter, minMessage, maxMessage, remove, msg);
+}
+
+// Blocks until something may have arrived: a post, a send, a wake-up or the
+// next timer falling due on the real clock.
+void waitForMessage(State& s, ThreadQueue& queue, Lock& lock) {
+    if (!queue.incoming.empty() || !queue.tasks.empty()) return;
+    ++queue.waiting;
+    const std::optional<uint64_t> due = nextTimerDue(s, queue.threadId);
+    if (due && !clock::isVirtual()) {
+        const uint64_t now = clock::nowMs();
+        if (*due > now) queue.wake.wait_for(lock, std::chrono::milliseconds(*due - now));
+    } else {
+        queue.wake.wait(lock);
+    }
+    --queue.waiting;
+}
+
+void stamp(ThreadQueue& queue, const MSG& msg) {
+    queue.lastMessageTime = msg.time;
+    queue.lastMessagePos = msg.pt;
+}
+
+}  // namespace
+
+DWORD currentThreadId() {
+    static thread_local const DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+    return id;
+}
+
+State& state() {
+    static State* s = [] {
+        auto* created = new State;  // never destroyed: threads may outlive static destruction
+        created->desktop.handle = reinterpret_cast<HWND>(uintptr_t{0x10010});
+        created->desktop.style = WS_VISIBLE;
+        created->desktop.rect = RECT{0, 0, created->screenWidth, created->screenHeight};
+        clock::addAdvanceListener([] {
+            State& st = state();
+            Lock lock(st.mutex);
+            for (auto& [id, queue] : st.queues) queue->wake.notify_all();
+        });
+        return created;
+    }();
+    return *s;
+}
+
+Window* lookup(State& s, HWND hwnd) {
+    if (!hwnd) return nullptr;
+    if (hwnd == s.desktop.handle) return &s.desktop;
+    auto it = s.windows.find(hwnd);
+    return it == s.windows.end() ? nullptr : it->second.get();
+}
+
+Window* lookup(HWND hwnd) { return lookup(state(), hwnd); }
+
+std::shared_ptr<ThreadQueue> currentQueue(State& s) {
+    const DWORD id = currentThreadId();
+    auto it = s.queues.find(id);
+    if (it != s.queues.end()) return it->second;
+    static thread_local ThreadExit exitGuard;
+    exitGuard.armed = true;
+    auto queue = std::make_shared<ThreadQueue>();
+    queue->threadId = id;
+    s.queues.emplace(id, queue);
+    return queue;
+}
+
+void wakeQueue(ThreadQueue& queue) { queue.wake.notify_all(); }
+
+std::vector<HWND> topLevelWindows() {
+    State& s = state();
+    Lock lock(s.mutex);
+    return s.desktop.children;
+}
+
+bool messageMatchesFilter(State& s, HWND msgHwnd, UINT message, HWND filter, UINT minMessage, UINT maxMessage) {
+    if (!rangeIncludes(message, minMessage, maxMessage)) return false;
+    if (!filter) return true;
+    if (filter == reinterpret_cast<HWND>(intptr_t{-1})) return msgHwnd == nullptr;
+    return msgHwnd == filter || isDescendant(s, filter, msgHwnd);
+}
+
+LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    State& s = state();
+    Lock lock(s.mutex);
+    Window* w = lookup(s, hwnd);
+    if (!w || w == &s.desktop) return 0;
+    if (w->threadId == currentThreadId()) {
+        WNDPROC proc = w->proc;
+        lock.unlock();
+        return proc ? proc(hwnd, message, wParam, lParam) : 0;
+    }
+    std::shared_ptr<ThreadQueue> target = w->queue;
+    if (!target->alive) return 0;
+    std::shared_ptr<ThreadQueue> self = currentQueue(s);
+    auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, 0, false, self});
+    target->incoming.push_back(sent);
+    wakeQueue(*target);
+    // While waiting, serve what other threads send to this thread's windows,
+    // so that sends in both directions nest instead of deadlocking.
+    while (!sent->done) {
+        if (serveIncoming(s, *self, lock)) continue;
+        ++self->waiting;
+        self->wake.wait(lock);
+        --self->waiting;
+    }
+    return sent->result;
+}
+
+bool post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    State& s = state();
+    Lock lock(s.mutex);
+    Window* w = lookup(s, hwnd);
+    if (!w || w == &s.desktop || !w->queue->alive) return false;
+    w->queue->posted.push_back(
+        MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(clock::nowMs()), s.cursorPos});
+    wakeQueue(*w->queue);
+    return true;
+}
+
+void runOnOwner(HWND hwnd, std::function<void()> task) {
+    State& s = state();
+    Lock lock(s.mutex);
+    Window* w = lookup(s, hwnd);
+    if (!w || w == &s.desktop || !w->queue->alive) return;
+    if (w->threadId == currentThreadId()) {
+        lock.unlock();
+        task();
+        return;
+    }
+    w->queue->tasks.push_back(std::move(task));
+    wakeQueue(*w->queue);
+}
+
+Pumped pumpOne(bool wait) {
+    State& s = state();
+    MSG msg;
+    {
+        Lock lock(s.mutex);
+        std::shared_ptr<ThreadQueue> queue = currentQueue(s);
+        for (;;) {
+            if (fetch(s, *queue, lock, &msg, nullptr, 0, 0, true)) break;
+            if (!wait) return Pumped::None;
+            waitForMessage(s, *queue, lock);
+        }
+        stamp(*queue, msg);
+    }
+    if (msg.message == WM_QUIT) return Pumped::Quit;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    return Pumped::Message;
+}
+
+bool runModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& preTranslate) {
+    State& s = state();
+    for (;;) {
+        if (done()) return true;
+        MSG msg;
+        {
+            Lock lock(s.mutex);
+            std::shared_ptr<ThreadQueue> queue = currentQueue(s);
+            if (!fetch(s, *queue, lock, &msg, nullptr, 0, 0, true)) {
+                // Re-check the condition before sleeping: serving a sent
+                // message may have met it.
+                lock.unlock();
+                if (done()) return true;
+                lock.lock();
+                if (!fetch(s, *queue, lock, &msg, nullptr, 0, 0, true)) {
+                    waitForMessage(s, *queue, lock);
+                    continue;
+                }
+            }
+            stamp(*queue, msg);
+            if (msg.message == WM_QUIT) {
+                // Leave the quit request for the outer loop.
+                queue->quitPosted = true;
+                queue->quitCode = static_cast<int>(msg.wParam);
+                return false;
+            }
+        }
+        if (preTranslate && preTranslate(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+void wakeThread(DWORD threadId) {
+    State& s = state();
+    Lock lock(s.mutex);
+    auto it = s.queues.find(threadId);
+    if (it != s.queues.end()) wakeQueue(*it->second);
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+LRESULT WINAPI SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND top : topLevelWindows()) send(top, message, wParam, lParam);
+        return 0;
+    }
+    return send(hwnd, message, wParam, lParam);
+}
+
+BOOL WINAPI PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!hwnd) return PostThreadMessage(currentThreadId(), message, wParam, lParam);
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND top : topLevelWindows()) post(top, message, wParam, lParam);
+        return TRUE;
+    }
+    return post(hwnd, message, wParam, lParam);
+}
+
+BOOL WINAPI PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+    State& s = state();
+    Lock lock(s.mutex);
+    std::shared_ptr<ThreadQueue> queue;
+    if (threadId == currentThreadId()) {
+        queue = currentQueue(s);
+    } else {
+        auto it = s.queues.find(threadId);
+        if (it == s.queues.end()) return FALSE;
+        queue = it->second;
+    }
+    queue->posted.push_back(
+        MSG{nullptr, message, wParam, lParam, static_cast<DWORD>(platform::clock::nowMs()), s.cursorPos});
+    wakeQueue(*queue);
+    return TRUE;
+}
+
+VOID WINAPI PostQuitMessage(int exitCode) {
+    State& s = state();
+    Lock lock(s.mutex);
+    std::shared_ptr<ThreadQueue> queue = currentQueue(s);
+    queue->quitPosted = true;
+    queue->quitCode = exitCode;
+    wakeQueue(*queue);
+}
+
+BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    State& s = state();
+    Lock lock(s.mutex);
+    std::shared_ptr<ThreadQueue> queue = currentQueue(s);
+    for (;;) {
+        if (fetch(s, *queue, lock, msg, hwnd, filterMin, filterMax, true)) {
+            stamp(*queue, *msg);
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        }
+        waitForMessage(s, *queue, lock);
+    }
+}
+
+BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    State& s = state();
+    Lock lock(s.mutex);
+    std::shared_ptr<ThreadQueue> queue = currentQueue(s);
+    if (!fetch(s, *queue, lock, msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
+    if (removeFlags & PM_REMOVE) stamp(*queue, *msg);
+    return TRUE;
+}
+
+BOOL WINAPI WaitMessage(void) {
+    State& s = state();
+    Lock lock(s.mutex);
+    std::shared_ptr<ThreadQueue> queue = currentQueue(s);
+    for (;;) {
+        MSG msg;
+        if (fetch(s, *queue, lock, &msg, nullptr, 0, 0, false)) return TRUE;
+        waitForMessage(s, *queue, lock);
+    }
+}
+
+LRESULT WINAPI DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(platform::clock::nowMs()));
+        return 0;
+    }
+    if (!msg->hwnd) return 0;
+    WNDPROC proc = nullptr;
+    {
+        State& s = state();
+        Lock lock(s.mutex);
+        Window* w = lookup(s, msg->hwnd);
+        if (!w || w == &s.desktop || w->threadId != currentThreadId()) return 0;
+        proc = w->proc;
+    }
+    return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+BOOL WINAPI InSendMessage(void) { return !t_serving.empty(); }
+
+BOOL WINAPI ReplyMessage(LRESULT result) {
+    if (t_serving.empty()) return FALSE;
+    State& s = state();
+    Lock lock(s.mutex);
+    SentMessage& sent = *t_serving.back();
+    if (sent.done) return FALSE;
+    finish(sent, result);
+    return TRUE;
+}
+
+DWORD WINAPI GetMessageTime(void) {
+    State& s = state();
+    Lock lock(s.mutex);
+    return currentQueue(s)->lastMessageTime;
+}
+
+DWORD WINAPI GetMessagePos(void) {
+    State& s = state();
+    Lock lock(s.mutex);
+    const POINT pt = currentQueue(s)->lastMessagePos;
+    return static_cast<DWORD>(MAKELONG(pt.x, pt.y));
+}
+
+LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}

@@ -1,0 +1,7 @@
+#include "user_state.h"
+namespace platform::user {
+void resetMenus() {}
+void resetAccelerators() {}
+void resetMessageBoxes() {}
+void destroyMenuOfWindow(HMENU) {}
+}

@@ -1,0 +1,198 @@
+// The window manager's shared state: classes, windows, thread queues and
+// input state, all guarded by one mutex. Window procedures are never called
+// with the mutex held.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "internal/region.h"
+#include "internal/surface.h"
+#include "winuser.h"
+
+namespace platform::user {
+
+using Lock = std::unique_lock<std::mutex>;
+
+DWORD currentThreadId();
+
+struct WindowClass {
+    std::string name;
+    HINSTANCE instance = nullptr;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int windowExtra = 0;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    LPCSTR menuName = nullptr;
+    ATOM atom = 0;
+    std::vector<unsigned char> extra;
+};
+
+struct ThreadQueue;
+
+// A message sent from one thread to a window of another; the sender waits
+// until `done`.
+struct SentMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool done = false;
+    std::shared_ptr<ThreadQueue> sender;
+};
+
+struct ThreadQueue {
+    DWORD threadId = 0;
+    bool alive = true;
+    std::condition_variable wake;
+    std::deque<MSG> posted;
+    std::deque<std::shared_ptr<SentMessage>> incoming;
+    std::deque<std::function<void()>> tasks;  // run by the thread itself while it pumps
+    bool quitPosted = false;
+    int quitCode = 0;
+    int waiting = 0;  // how many waits of this thread are blocked
+    DWORD lastMessageTime = 0;
+    POINT lastMessagePos{};
+};
+
+enum class Placement { Normal, Minimized, Maximized };
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // the desktop for top-level windows
+    HWND owner = nullptr;
+    UINT_PTR id = 0;
+    HMENU menu = nullptr;
+    HMENU systemMenu = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<unsigned char> extra;
+    std::string text;
+    RECT rect{};  // in the parent's client coordinates
+    RECT normalRect{};
+    Placement placement = Placement::Normal;
+    std::vector<HWND> children;  // front to back
+    DWORD threadId = 0;
+    std::shared_ptr<ThreadQueue> queue;
+    Surface surface;
+    Region update;
+    bool erase = false;
+    std::optional<Region> shape;
+    bool destroying = false;
+};
+
+struct State {
+    std::mutex mutex;
+    std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+    Window desktop;
+    uintptr_t nextHandle = 0x20000;
+    ATOM nextAtom = 0xC000;
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    std::optional<RECT> workArea;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    POINT cursorPos{};
+    UINT doubleClickTime = 500;
+    unsigned char keys[256] = {};
+    HWND leaveTracked = nullptr;  // TrackMouseEvent(TME_LEAVE)
+    struct Drag {
+        HWND hwnd = nullptr;
+        int hitCode = HTNOWHERE;
+        POINT start{};
+        RECT startRect{};  // in the parent's client coordinates
+    } drag;
+    struct Click {
+        HWND hwnd = nullptr;
+        UINT message = 0;
+        uint64_t timeMs = 0;
+        POINT pt{};
+    } lastClick;
+};
+
+State& state();
+
+std::shared_ptr<WindowClass> findClass(State& s, LPCSTR name, HINSTANCE instance);
+
+void insertAtTop(State& s, Window& parent, Window& w);
+HWND windowAt(POINT screenPoint, int* hitCode);
+void setWindowTextRecord(HWND hwnd, LPCSTR text);
+int windowTextRecord(HWND hwnd, LPSTR buffer, int bufferSize);
+int windowTextLengthRecord(HWND hwnd);
+bool requestRemoteForeground(HWND hwnd);
+
+// Looks a live window up; the mutex must be held. The desktop is found too.
+Window* lookup(State& s, HWND hwnd);
+Window* lookup(HWND hwnd);
+
+// The calling thread's queue, created on first use.
+std::shared_ptr<ThreadQueue> currentQueue(State& s);
+
+// Wakes every thread blocked in a message wait (after a state change that
+// may produce a message, such as invalidation or a clock advance).
+void wakeQueue(ThreadQueue& queue);
+
+std::vector<HWND> topLevelWindows();  // front to back
+
+// Geometry, with the mutex held.
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu);
+RECT clientInsets(const Window& w);
+POINT screenOrigin(State& s, const Window& w);        // window's top-left on the screen
+POINT clientScreenOrigin(State& s, const Window& w);  // client's top-left on the screen
+int clientWidth(const Window& w);
+int clientHeight(const Window& w);
+bool isVisible(State& s, const Window& w);  // the window and all its ancestors
+Window* rootOf(State& s, Window* w);
+bool isDescendant(State& s, HWND ancestor, HWND hwnd);
+
+// Sends a message, on this thread or to the owning thread (which serves it
+// while it pumps). Returns 0 for a dead window or a dead thread.
+LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs a task on the thread that owns hwnd (at once when that is the caller).
+void runOnOwner(HWND hwnd, std::function<void()> task);
+
+// Serves one message of the calling thread's queue; false when there was none.
+enum class Pumped { None, Message, Quit };
+Pumped pumpOne(bool wait);
+
+// The window manager's reactions to state changes, from other files.
+void activate(HWND hwnd, bool fromMouse);
+void releaseWindowState(State& s, HWND hwnd);  // focus, capture, tracking: mutex held
+void activateAnotherWindow(HWND leaving);
+void killWindowTimers(State& s, HWND hwnd);
+void killThreadTimers(State& s, DWORD threadId);
+bool nextTimerMessage(State& s, ThreadQueue& queue, HWND filter, UINT minMessage, UINT maxMessage, bool remove,
+                      MSG* msg);
+std::optional<uint64_t> nextTimerDue(State& s, DWORD threadId);
+void resetTimers();
+void resetInput();
+void resetMenus();
+void resetAccelerators();
+void resetMessageBoxes();
+void announceWindow(State& s, const Window& w);
+void withdrawWindow(HWND hwnd);
+bool messageMatchesFilter(State& s, HWND msgHwnd, UINT message, HWND filter, UINT minMessage, UINT maxMessage);
+void startMove(HWND hwnd, int hitCode);
+void destroyMenuOfWindow(HMENU menu);
+
+}  // namespace platform::user
