@@ -13,6 +13,13 @@ namespace medium {
 
 namespace {
 
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 bool exists(const std::string& path) { return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Line breaks become "\r" and "\n", so a value stays on its line; a
@@ -61,18 +68,37 @@ SettingsFileReader::SettingsFileReader(const std::string& path) : m_path(path) {
     if (!exists(path) && exists(pending)) m_path = pending;
 }
 
-std::optional<std::string> SettingsFileReader::read(const char* section, const char* key) const {
-    std::vector<char> buffer(1024);
-    for (;;) {
-        DWORD length = GetPrivateProfileString(section, key, kNotFound, buffer.data(),
-                                               static_cast<DWORD>(buffer.size()), m_path.c_str());
-        if (length + 1 < buffer.size()) {
-            std::string_view value(buffer.data(), length);
-            if (value == kNotFound) return std::nullopt;
-            return unescapeValue(value);
-        }
+const SettingsFileReader::Section& SettingsFileReader::section(const char* name) const {
+    std::string sectionKey = lowerCase(name);
+    auto cached = m_sections.find(sectionKey);
+    if (cached != m_sections.end()) return cached->second;
+
+    std::vector<char> buffer(4096);
+    DWORD length;
+    while ((length = GetPrivateProfileSection(name, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                              m_path.c_str())) +
+               2 >= buffer.size())
         buffer.resize(buffer.size() * 2);
+    Section& entries = m_sections[sectionKey];
+    for (size_t at = 0; at < length;) {
+        std::string_view line(buffer.data() + at);
+        at += line.size() + 1;
+        size_t equals = line.find('=');
+        if (equals != std::string_view::npos) entries.emplace(lowerCase(line.substr(0, equals)), line.substr(equals + 1));
     }
+    return entries;
+}
+
+std::optional<std::string> SettingsFileReader::read(const char* sectionName, const char* key) const {
+    const Section& entries = section(sectionName);
+    auto found = entries.find(lowerCase(key));
+    if (found == entries.end()) return std::nullopt;
+    std::string_view value = found->second;
+    // One pair of matching quotes goes, as every private-profile read does.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (value == kNotFound) return std::nullopt;
+    return unescapeValue(value);
 }
 
 std::string SettingsFileReader::read(const char* section, const char* key, const char* fallback) const {

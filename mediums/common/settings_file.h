@@ -5,6 +5,7 @@
 // blanks and quotes across a save and a load.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,12 @@ public:
     std::string read(const char* section, const char* key, const char* fallback) const;
 
 private:
+    using Section = std::map<std::string, std::string>;  // lower-case key to raw value
+    const Section& section(const char* name) const;
+
     std::string m_path;
+    // Each section is read from the file once, not once per key.
+    mutable std::map<std::string, Section> m_sections;
 };
 
 class SettingsFileWriter {
