@@ -11,6 +11,10 @@ namespace medium {
 // Integer halves, as the dialogs have always been placed.
 POINT centredPosition(const RECT* owner, SIZE size, SIZE screen);
 
+// Moves `window` to its centred place over `owner` without changing its size
+// or z-order, and tells where that is.
+POINT centerOverOwner(HWND owner, HWND window);
+
 // Pages that only show what their resource holds handle no message.
 INT_PTR CALLBACK emptyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

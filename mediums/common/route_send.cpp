@@ -7,8 +7,14 @@
 #include <type_traits>
 
 #include "route_buddy.h"
+#include "winuser.h"
 
 namespace medium {
+
+LRESULT HostWindowSink::deliver(RouteHeader& header, void* record) {
+    return SendMessage(m_hostWindow, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header),
+                       reinterpret_cast<LPARAM>(record));
+}
 
 LRESULT MediumRoutes::route(const char* target, int32_t event, int32_t number, void* record) {
     if (!m_sink) return 0;

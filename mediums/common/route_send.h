@@ -19,6 +19,17 @@ public:
     virtual LRESULT deliver(RouteHeader& header, void* record) = 0;
 };
 
+// The sink every medium uses outside tests: a synchronous WM_ROUTE_EVENT to
+// the host's main window, which delivers the event on the GUI thread.
+class HostWindowSink : public RouteSink {
+public:
+    explicit HostWindowSink(HWND hostWindow) : m_hostWindow(hostWindow) {}
+    LRESULT deliver(RouteHeader& header, void* record) override;
+
+private:
+    HWND m_hostWindow;
+};
+
 // Longest line printToConsole and printToWindow send, without the NUL.
 constexpr size_t kTextLineLimit = 4095;
 
