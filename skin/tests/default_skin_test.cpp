@@ -10,6 +10,7 @@
 
 #include "geometry/skin_geometry.h"
 #include "model/skin_document.h"
+#include "skin_test_support.h"
 #include "xml/xml_tree.h"
 
 namespace skin {
@@ -17,8 +18,7 @@ namespace {
 
 std::string skinDirectory()
 {
-    const char* program = std::getenv("TESSIVAR_PROGRAM_DIR");
-    return std::string(program ? program : ".") + "/skins/default/";
+    return test::defaultSkinDirectory();
 }
 
 std::unique_ptr<SkinDocument> load(const char* file, const SkinRevision& revision)

@@ -1,6 +1,7 @@
 // Helpers for skin tests: skin files written to a scratch directory.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,13 @@
 #include "model/skin_document.h"
 
 namespace skin::test {
+
+// The default skin as the build lays it out, ending in a separator.
+inline std::string defaultSkinDirectory()
+{
+    const char* program = std::getenv("TESSIVAR_PROGRAM_DIR");
+    return std::string(program ? program : ".") + "/skins/default/";
+}
 
 inline std::filesystem::path scratchDirectory()
 {

@@ -1,0 +1,83 @@
+// Piece copying and tiling for the skinned windows' painters.
+#include "paint/skin_painter.h"
+
+#include <algorithm>
+
+#include "geometry/skin_geometry.h"
+
+namespace skin {
+namespace {
+
+// A cut tile never reaches past the painted length, and a piece of no size
+// is never repeated (it would never advance).
+constexpr int kMaxTiles = 1 << 14;
+
+}  // namespace
+
+PieceSource::PieceSource(HDC target)
+    : m_target(target), m_memory(CreateCompatibleDC(target)), m_original(nullptr)
+{
+}
+
+PieceSource::~PieceSource()
+{
+    if (m_original)
+        SelectObject(m_memory, m_original);
+    DeleteDC(m_memory);
+}
+
+void PieceSource::copy(HBITMAP bitmap, int x, int y, int width, int height, int sourceX, int sourceY)
+{
+    if (!bitmap || width <= 0 || height <= 0)
+        return;
+    HGDIOBJ previous = SelectObject(m_memory, bitmap);
+    if (!m_original)
+        m_original = previous;
+    BitBlt(m_target, x, y, width, height, m_memory, sourceX, sourceY, SRCCOPY);
+}
+
+void PieceSource::tileDown(HBITMAP bitmap, const RECT& source, int x, int y, int length)
+{
+    const int step = source.bottom - source.top;
+    if (step <= 0)
+        return;
+    for (int done = 0, tiles = 0; done < length && tiles < kMaxTiles; done += step, ++tiles)
+        copy(bitmap, x, y + done, source.right - source.left, std::min(step, length - done), source.left, source.top);
+}
+
+void PieceSource::tileAcross(HBITMAP bitmap, const RECT& source, int x, int y, int length)
+{
+    const int step = source.right - source.left;
+    if (step <= 0)
+        return;
+    for (int done = 0, tiles = 0; done < length && tiles < kMaxTiles; done += step, ++tiles)
+        copy(bitmap, x + done, y, std::min(step, length - done), source.bottom - source.top, source.left, source.top);
+}
+
+void paintSkinFrame(HDC target, SkinDocument& document, std::string_view component, int width, int height)
+{
+    enum class Draw { Once, Across, Down };
+    static constexpr struct {
+        const char* name;
+        Draw draw;
+    } kPieces[] = {
+        {"upperleft", Draw::Once}, {"upper", Draw::Across}, {"lower", Draw::Across}, {"upperright", Draw::Once},
+        {"left", Draw::Down},      {"right", Draw::Down},   {"lowerleft", Draw::Once}, {"lowerright", Draw::Once},
+    };
+    PieceSource pieces(target);
+    for (const auto& piece : kPieces) {
+        RECT destination, source;
+        HBITMAP bitmap = getComponentBitmap(document, component, piece.name, destination, source, width, height);
+        if (!bitmap)
+            continue;
+        if (piece.draw == Draw::Across)
+            pieces.tileAcross(bitmap, source, destination.left, destination.top, destination.right - destination.left);
+        else if (piece.draw == Draw::Down)
+            pieces.tileDown(bitmap, source, destination.left, destination.top, destination.bottom - destination.top);
+        else
+            pieces.copy(bitmap, destination.left, destination.top, source.right - source.left,
+                        source.bottom - source.top, source.left, source.top);
+    }
+}
+
+}  // namespace skin
