@@ -26,15 +26,6 @@ RECT intersect(const RECT& a, const RECT& b) {
                 std::min(a.bottom, b.bottom)};
 }
 
-Surface& screenOverlay() {
-    static Surface overlay = [] {
-        Surface s;
-        s.resize(1024, 768);
-        return s;
-    }();
-    return overlay;
-}
-
 bool Canvas::open(HDC hdc) {
     m_dc = findDc(hdc);
     if (!m_dc) return false;
@@ -50,8 +41,11 @@ bool Canvas::open(HDC hdc) {
     case DcKind::Screen:
         m_surface = &screenOverlay();
         break;
-    default:
-        return false;
+    case DcKind::Client:
+    case DcKind::Window:
+    case DcKind::Paint:
+        if (!windowTarget(*m_dc, m_surface, m_dcOrigin, systemClip)) return false;
+        break;
     }
     m_origin = POINT{m_dcOrigin.x + m_dc->state.viewportOrigin.x, m_dcOrigin.y + m_dc->state.viewportOrigin.y};
     const RECT bounds{0, 0, m_surface->width, m_surface->height};

@@ -80,7 +80,13 @@ bool ropUsesPattern(uint8_t code);
 RECT intersect(const RECT& a, const RECT& b);
 inline bool isEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-// Screen-wide overlay surface behind GetDC(NULL).
+// The screen DC's surface, sized to the screen; composed over the windows by XOR.
 Surface& screenOverlay();
+// The screen as tests see it (testapi/gdi.h).
+Surface composeScreen();
+
+// A window DC's surface, the DC's origin in it and the window's part of the
+// clip (client area, update region, window region); false for a dead window.
+bool windowTarget(const DcObject& dc, Surface*& surface, POINT& dcOrigin, std::optional<Region>& clip);
 
 }  // namespace platform::gdi

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gdi/canvas.h"
+#include "internal/window_paint.h"
 #include "testapi/gdi.h"
 
 using namespace platform;
@@ -63,6 +64,22 @@ bool saveBitmapPng(HBITMAP handle, const std::string& path) {
     bitmap->pullBits();
     return writePng(bitmap->surface, path);
 }
+
+COLORREF windowPixel(HWND hwnd, int x, int y) {
+    Guard guard(gdiLock());
+    const Surface* surface = window::surface(hwnd);
+    return surface ? pixelOf(*surface, x, y) : CLR_INVALID;
+}
+
+COLORREF screenPixel(int x, int y) { return pixelOf(composeScreen(), x, y); }
+
+bool saveWindowPng(HWND hwnd, const std::string& path) {
+    Guard guard(gdiLock());
+    const Surface* surface = window::surface(hwnd);
+    return surface && writePng(*surface, path);
+}
+
+bool saveScreenPng(const std::string& path) { return writePng(composeScreen(), path); }
 
 void clearScreenOverlay() {
     Guard guard(gdiLock());

@@ -1,5 +1,6 @@
 // DefWindowProc: the default reactions to window messages, with the
 // non-client hit test of the frame model and the system commands.
+#include "internal/gdi_paint.h"
 #include "internal/window_paint.h"
 #include "user_state.h"
 #include "wingdi.h"
@@ -134,7 +135,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_GETTEXTLENGTH: return windowTextLengthRecord(hwnd);
         case WM_CLOSE: DestroyWindow(hwnd); return 0;
         case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
-        case WM_ERASEBKGND: return 0;
+        case WM_ERASEBKGND: return platform::gdi::eraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
         case WM_NCHITTEST: return hitTest(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         case WM_NCLBUTTONDOWN:
             if (wParam == HTCAPTION)

@@ -10,9 +10,17 @@ namespace testapi {
 
 // A pixel as a Win32 colour (0x00BBGGRR), or CLR_INVALID outside the image.
 COLORREF bitmapPixel(HBITMAP bitmap, int x, int y);
+// Window coordinates (0,0 = the window's top-left, non-client area included).
+COLORREF windowPixel(HWND hwnd, int x, int y);
+// The screen as composed from the visible top-level windows by z-order, each
+// clipped to its window region and its children to their parent's client
+// area, with the screen DC's drawing XORed on top.
+COLORREF screenPixel(int x, int y);
 
 // Writes a PNG; false when the object is unknown or the file cannot be written.
 bool saveBitmapPng(HBITMAP bitmap, const std::string& path);
+bool saveWindowPng(HWND hwnd, const std::string& path);
+bool saveScreenPng(const std::string& path);
 
 // Clears what the screen DC drew (DrawFocusRect rubber bands and the like).
 void clearScreenOverlay();
