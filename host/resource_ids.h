@@ -1,0 +1,27 @@
+// Resource and command ids of the host program.
+#pragma once
+
+#define IDI_TESSIVAR 117
+#define IDI_ARRIVED 168
+#define IDD_SPLASH 152
+#define IDB_SPLASH 158
+#define IDB_SPLASH_PROGRESS 159
+#define IDR_ACCELERATORS 143
+#define IDM_POPUP 166
+
+#define ID_ALWAYS_ON_TOP 1000
+#define ID_PREFERENCES 1001
+#define ID_TRAY_SHOW 3000
+#define ID_TRAY_BUDDY_LIST 3001
+#define ID_MENU_FILE 40001
+#define ID_EXIT 40002
+#define ID_MENU_TOOLS 40003
+#define ID_MENU_HELP 40004
+#define ID_MENU_DCC 40005
+#define ID_CONNECTION_MANAGER 40006
+#define ID_POPUP_PREFERENCES 40010
+#define ID_ABOUT 40011
+#define ID_HELP 40012
+#define ID_NEXT_WINDOW 40015
+#define ID_AWAY 40016
+#define ID_BACK 40017
