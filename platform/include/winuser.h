@@ -476,6 +476,21 @@ typedef struct tagTPMPARAMS {
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
 
+// GetQueueStatus.
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_HOTKEY 0x0080
+#define QS_ALLPOSTMESSAGE 0x0100
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_ALLEVENTS | QS_SENDMESSAGE)
+
 // Mouse key flags and tracking.
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -842,6 +857,7 @@ BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UI
 LRESULT WINAPI DispatchMessage(const MSG* msg);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 BOOL WINAPI WaitMessage(void);
+DWORD WINAPI GetQueueStatus(UINT flags);
 BOOL WINAPI InSendMessage(void);
 BOOL WINAPI ReplyMessage(LRESULT result);
 DWORD WINAPI GetMessageTime(void);

@@ -1,14 +1,12 @@
 // Thread queues: sent messages (same thread and across threads), posted
 // messages, GetMessage/PeekMessage and dispatching.
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
 #include "internal/clock.h"
 #include "internal/modal_loop.h"
 #include "user_state.h"
+#include "winbase.h"
 
 namespace platform::user {
 namespace {
@@ -155,10 +153,8 @@ void stamp(ThreadQueue& queue, const MSG& msg) {
 
 }  // namespace
 
-DWORD currentThreadId() {
-    static thread_local const DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
-    return id;
-}
+// The kernel's thread ids, so that PostThreadMessage takes GetCurrentThreadId.
+DWORD currentThreadId() { return GetCurrentThreadId(); }
 
 State& state() {
     static State* s = [] {
@@ -420,6 +416,21 @@ LRESULT WINAPI DispatchMessage(const MSG* msg) {
         proc = w->proc;
     }
     return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+DWORD WINAPI GetQueueStatus(UINT flags) {
+    State& s = state();
+    Lock lock(s.mutex);
+    std::shared_ptr<ThreadQueue> queue = currentQueue(s);
+    DWORD status = 0;
+    if (!queue->posted.empty() || queue->quitPosted) status |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    if (!queue->incoming.empty()) status |= QS_SENDMESSAGE;
+    MSG msg;
+    if (findPaintWindow(s, s.desktop, queue->threadId, nullptr, &msg)) status |= QS_PAINT;
+    const std::optional<uint64_t> due = nextTimerDue(s, queue->threadId);
+    if (due && *due <= platform::clock::nowMs()) status |= QS_TIMER;
+    status &= flags;
+    return static_cast<DWORD>(MAKELONG(status, status));
 }
 
 BOOL WINAPI InSendMessage(void) { return !t_serving.empty(); }

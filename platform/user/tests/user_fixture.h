@@ -65,9 +65,10 @@ inline void clearReceived() {
 }
 
 class UserTest : public ::testing::Test {
-protected:
+public:
     static constexpr const char* kClass = "TestWindow";
 
+protected:
     void SetUp() override {
         testapi::resetUser();
         testapi::useVirtualClock(1000);

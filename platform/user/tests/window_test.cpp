@@ -125,6 +125,7 @@ LRESULT CALLBACK subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 TEST_F(WindowTest, SubclassingChainsToTheOriginalProcedure) {
+    g_subclassed = 0;
     HWND hwnd = popup(0, 0, 10, 10);
     g_original = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassProc)));
     EXPECT_EQ(g_original, recordingProc);
