@@ -4,6 +4,7 @@
 
 #include "geometry/skin_geometry.h"
 #include "model/skin_document.h"
+#include "xml/xml_tree.h"
 #include "wingdi.h"
 
 namespace {
@@ -18,6 +19,14 @@ void loadHostSkin(benchmark::State& state)
     }
 }
 BENCHMARK(loadHostSkin)->Unit(benchmark::kMicrosecond);
+
+// As the host runs: its own session keeps the parser initialised between loads.
+void loadHostSkinInSession(benchmark::State& state)
+{
+    skin::xml::XmlSession session;
+    loadHostSkin(state);
+}
+BENCHMARK(loadHostSkinInSession)->Unit(benchmark::kMicrosecond);
 
 void resolveFramePieces(benchmark::State& state)
 {

@@ -1,0 +1,33 @@
+// Routed list scroll commands from the drawer's scroll buttons.
+#include "widgets/list_scroll_buttons.h"
+
+#include <cstring>
+
+#include "route.h"
+#include "route_list.h"
+
+namespace skin {
+
+void ListScrollButtons::buttonPressed(SkinButton& button)
+{
+    if (button.id() == kScrollUpId || button.id() == kScrollDownId)
+        send(LIST_VIEW_SCROLL_START, button.id() == kScrollUpId ? 1 : -1);
+}
+
+void ListScrollButtons::buttonReleased(SkinButton& button, ReleasePlace)
+{
+    if (button.id() == kScrollUpId || button.id() == kScrollDownId)
+        send(LIST_VIEW_SCROLL_STOP, 0);
+}
+
+void ListScrollButtons::send(int sub, int argument)
+{
+    RouteHeader header{};
+    std::strncpy(header.target, "list", sizeof header.target - 1);
+    header.event = LIST_VIEW;
+    header.number = 0;
+    ListCommand command{m_listId, sub, argument};
+    SendMessageA(m_hostWindow, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), reinterpret_cast<LPARAM>(&command));
+}
+
+}  // namespace skin
