@@ -1,0 +1,234 @@
+// The conversation stand-in (talk.dll, type "talk"): every export the host
+// calls, each console and conversation shown as a plain child window of the
+// main window with its lines and an input line.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include <windows.h>
+
+#include "component_exports.h"
+#include "talk_state.h"
+#include "talk_test_hooks.h"
+
+namespace {
+
+constexpr int kLineHeight = 14;
+const char* const kWindowClass = "Tessivar Talk Window";
+
+struct Talk {
+    HWND hostWindow = nullptr;
+    HINSTANCE instance = nullptr;
+    RECT area{20, 50, 620, 426};
+    std::unique_ptr<TalkState> state;
+    std::map<HWND, std::string> input;  // the input line of each window
+    std::map<std::pair<int32_t, int32_t>, HWND> consoles;
+    std::map<int32_t, HWND> conversations;
+};
+
+Talk& talk() {
+    static Talk global;
+    return global;
+}
+
+LRESULT routeToHost(RouteHeader& header, void* payload) {
+    HWND host = talk().hostWindow;
+    return host ? SendMessage(host, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), reinterpret_cast<LPARAM>(payload))
+                : 0;
+}
+
+TalkState& state() {
+    if (!talk().state) talk().state = std::make_unique<TalkState>(&routeToHost);
+    return *talk().state;
+}
+
+// The model window a child window shows.
+const TalkWindow* modelOf(HWND window) {
+    for (const auto& [key, hwnd] : talk().consoles)
+        if (hwnd == window) return state().console(key.first, key.second);
+    for (const auto& [id, hwnd] : talk().conversations)
+        if (hwnd == window) return state().conversation(id);
+    return nullptr;
+}
+
+void paint(HWND window) {
+    PAINTSTRUCT paintStruct;
+    HDC dc = BeginPaint(window, &paintStruct);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (const TalkWindow* model = modelOf(window)) {
+        int visible = (client.bottom - 2 * kLineHeight) / kLineHeight;
+        int first = std::max(0, static_cast<int>(model->lines.size()) - visible);
+        int y = 0;
+        TextOut(dc, 2, y, model->title.c_str(), static_cast<int>(model->title.size()));
+        for (size_t i = first; i < model->lines.size(); ++i) {
+            y += kLineHeight;
+            TextOut(dc, 2, y, model->lines[i].c_str(), static_cast<int>(model->lines[i].size()));
+        }
+        std::string prompt = "> " + talk().input[window];
+        TextOut(dc, 2, client.bottom - kLineHeight, prompt.c_str(), static_cast<int>(prompt.size()));
+    }
+    EndPaint(window, &paintStruct);
+}
+
+void typed(HWND window, char key) {
+    const TalkWindow* model = modelOf(window);
+    if (!model) return;
+    std::string& line = talk().input[window];
+    bool conversation = model->kind == TalkWindow::Kind::Conversation;
+    if (key == '\r') {
+        std::string text = line;
+        line.clear();
+        if (conversation && !text.empty()) state().typeLine(model->windowId, text);
+    } else if (key == '\b') {
+        if (!line.empty()) line.pop_back();
+    } else if (static_cast<unsigned char>(key) >= ' ') {
+        line += key;
+        if (conversation) state().typing(model->windowId);
+    }
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void closed(HWND window) {
+    const TalkWindow* model = modelOf(window);
+    if (!model) return;
+    if (model->kind == TalkWindow::Kind::Conversation) {
+        int32_t id = model->windowId;
+        talk().conversations.erase(id);
+        state().closeConversation(id);
+    } else {
+        std::pair<int32_t, int32_t> key{model->medium, model->cid};
+        talk().consoles.erase(key);
+        state().closeConsole(key.first, key.second);
+    }
+    talk().input.erase(window);
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: paint(window); return 0;
+    case WM_CHAR: typed(window, static_cast<char>(wParam)); return 0;
+    case WM_LBUTTONDOWN: SetFocus(window); return 0;
+    case WM_CLOSE:
+        closed(window);
+        DestroyWindow(window);
+        return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+HWND makeWindow(const std::string& title, size_t index) {
+    Talk& global = talk();
+    if (!global.hostWindow) return nullptr;
+    WNDCLASS known;
+    if (!GetClassInfo(global.instance, kWindowClass, &known)) {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = &windowProc;
+        windowClass.hInstance = global.instance;
+        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kWindowClass;
+        RegisterClass(&windowClass);
+    }
+    // Cascaded inside the conversation area the host gave.
+    int offset = static_cast<int>(index % 8) * 16;
+    int width = std::max(100, static_cast<int>(global.area.right - global.area.left) - 8 * 16);
+    int height = std::max(60, static_cast<int>(global.area.bottom - global.area.top) - 8 * 16);
+    return CreateWindowEx(0, kWindowClass, title.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CAPTION,
+                          global.area.left + offset, global.area.top + offset, width, height, global.hostWindow,
+                          nullptr, global.instance, nullptr);
+}
+
+// After the model changed: new windows get shown, changed ones repainted.
+void showWindows() {
+    Talk& global = talk();
+    for (const TalkWindow& model : state().windows()) {
+        if (!model.open) continue;
+        HWND* slot = model.kind == TalkWindow::Kind::Console ? &global.consoles[{model.medium, model.cid}]
+                                                              : &global.conversations[model.windowId];
+        if (!*slot) *slot = makeWindow(model.title, global.consoles.size() + global.conversations.size());
+        if (*slot) InvalidateRect(*slot, nullptr, TRUE);
+    }
+}
+
+const char* lineOf(const TalkWindow* window, int32_t index) {
+    if (!window || index < 0 || index >= static_cast<int32_t>(window->lines.size())) return nullptr;
+    return window->lines[index].c_str();
+}
+
+}  // namespace
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) talk().instance = instance;
+    return TRUE;
+}
+
+EXPORT const char* getDllType() { return "talk"; }
+EXPORT const char* getPrefName() { return "Conversations"; }
+EXPORT const char* getBuildTime() { return __DATE__; }
+EXPORT int32_t create(HWND hostWindow, HINSTANCE) {
+    talk().hostWindow = hostWindow;
+    return 1;
+}
+EXPORT void setConstraints(int32_t, RECT*) {}
+EXPORT INT_PTR initControl(int32_t, HWND) { return 0; }
+EXPORT void setYoureOn(int32_t) {}
+EXPORT void setMConstraints(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    talk().area = {left, top, right, bottom};
+}
+EXPORT void setListResults(UpdateListFn) {}
+EXPORT void setFmmTrap(FmmTrapFn) {}
+EXPORT void setSendToEngine(SendToEngineFn) {}
+EXPORT void addStuff(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+EXPORT void addPtr(int32_t, int32_t, void*) {}
+EXPORT int32_t statusUpdate(HWND, int32_t, int32_t, INT_PTR, INT_PTR) { return 0; }
+EXPORT void hideAll() {}
+
+EXPORT int32_t addCompPtr(int32_t event, void* payload) {
+    int32_t result = state().addCompPtr(event, payload);
+    showWindows();
+    return result;
+}
+
+EXPORT int32_t talkTestConversation(int32_t medium, int32_t cid, const char* name) {
+    for (const TalkWindow& window : state().windows())
+        if (window.kind == TalkWindow::Kind::Conversation && window.open && window.medium == medium &&
+            window.cid == cid && name && strcasecmp(window.name.c_str(), name) == 0)
+            return window.windowId;
+    return -1;
+}
+EXPORT const char* talkTestConsoleLine(int32_t medium, int32_t cid, int32_t index) {
+    return lineOf(state().console(medium, cid), index);
+}
+EXPORT const char* talkTestConversationLine(int32_t windowId, int32_t index) {
+    return lineOf(state().conversation(windowId), index);
+}
+EXPORT INT_PTR talkTestType(int32_t windowId, const char* text) { return state().typeLine(windowId, text ? text : ""); }
+EXPORT INT_PTR talkTestTyping(int32_t windowId) { return state().typing(windowId); }
+EXPORT INT_PTR talkTestClose(int32_t windowId) {
+    if (HWND window = talk().conversations[windowId]) DestroyWindow(window);
+    talk().conversations.erase(windowId);
+    return state().closeConversation(windowId);
+}
+EXPORT INT_PTR talkTestCloseConsole(int32_t medium, int32_t cid) {
+    if (HWND window = talk().consoles[{medium, cid}]) DestroyWindow(window);
+    talk().consoles.erase({medium, cid});
+    return state().closeConsole(medium, cid);
+}
+EXPORT const char* talkTestNote(int32_t index) {
+    const auto& notes = state().notes();
+    return index >= 0 && index < static_cast<int32_t>(notes.size()) ? notes[index].c_str() : nullptr;
+}
+EXPORT HWND talkTestWindow(int32_t windowId, int32_t medium, int32_t cid) {
+    if (windowId >= 0) {
+        auto found = talk().conversations.find(windowId);
+        return found == talk().conversations.end() ? nullptr : found->second;
+    }
+    auto found = talk().consoles.find({medium, cid});
+    return found == talk().consoles.end() ? nullptr : found->second;
+}
