@@ -233,6 +233,25 @@ TEST_F(Widgets, DestroyingAHostWidgetEndsTheMessageLoop)
     EXPECT_FALSE(testapi::pumpMessages());
 }
 
+TEST_F(Widgets, HandlersSeeTheMessageTheyServe)
+{
+    struct Probe : ChildWindow {
+        MSG seen{};
+        LRESULT onMouseMove(int, int) override
+        {
+            seen = currentMessage();
+            return 0;
+        }
+    } probe;
+    probe.setParent(m_parent, nullptr);
+    ASSERT_TRUE(probe.create("probe window"));
+    SendMessageA(probe.window(), WM_MOUSEMOVE, 7, MAKELPARAM(3, 4));
+    EXPECT_EQ(probe.seen.hwnd, probe.window());
+    EXPECT_EQ(probe.seen.message, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(probe.seen.wParam, 7u);
+    EXPECT_EQ(probe.seen.lParam, MAKELPARAM(3, 4));
+}
+
 TEST(ScrollBarArithmetic, ThumbShrinksOnePercentPerUnitOfOverflowWithinItsLimits)
 {
     const struct {

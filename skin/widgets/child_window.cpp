@@ -150,6 +150,15 @@ LRESULT CALLBACK ChildWindow::windowProcedure(HWND window, UINT message, WPARAM 
 
 LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const MSG outer = m_message;  // handlers may send messages to this window
+    m_message = MSG{m_window, message, wParam, lParam, 0, {}};
+    const LRESULT result = handle(message, wParam, lParam);
+    m_message = outer;
+    return result;
+}
+
+LRESULT ChildWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
     const int x = LOWORD(lParam);
     const int y = HIWORD(lParam);
     switch (message) {

@@ -71,6 +71,9 @@ public:
     static constexpr std::size_t kMaxClassName = 1023;
 
 protected:
+    // The message being handled, for handlers that pass it on (tooltips).
+    const MSG& currentMessage() const { return m_message; }
+
     // Coordinates are the raw halves of the message; see signedCoordinate.
     virtual LRESULT onMouseMove(int /*x*/, int /*y*/) { return 0; }
     virtual LRESULT onSetCursor(int /*hitTest*/, int /*mouseMessage*/) { return 0; }
@@ -103,6 +106,7 @@ protected:
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     WindowOptions m_options;
     HWND m_window = nullptr;
@@ -110,6 +114,7 @@ private:
     HWND m_parent = nullptr;
     RECT m_rect{};
     std::string m_className;
+    MSG m_message{};
 };
 
 }  // namespace skin
