@@ -12,7 +12,7 @@ struct Engine {
     ~Engine() { FreeLibrary(module); }
     template <class Fn>
     Fn get(const char* name) {
-        return reinterpret_cast<Fn>(GetProcAddress(module, name));
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
 };
 

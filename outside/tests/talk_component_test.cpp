@@ -55,7 +55,7 @@ struct TalkComponent : ::testing::Test {
     }
     template <class Fn>
     Fn get(const char* name) {
-        return reinterpret_cast<Fn>(GetProcAddress(module, name));
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
     int32_t send(int32_t event, void* record) { return get<AddCompPtrFn>("addCompPtr")(event, record); }
 };
