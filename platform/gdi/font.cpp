@@ -9,6 +9,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -28,7 +29,9 @@ FT_Library freetype() {
     static FT_Library library = [] {
         FT_Library l = nullptr;
         FT_Init_FreeType(&l);
+        // The configuration is released at exit so that leak checkers stay quiet.
         FcInit();
+        std::atexit([] { FcFini(); });
         return l;
     }();
     return library;

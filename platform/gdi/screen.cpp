@@ -13,7 +13,7 @@ namespace {
 
 // Draws hwnd and its children; `limit` is the screen area the window may cover.
 void composeWindow(Surface& screen, HWND hwnd, const Region& limit) {
-    if (!IsWindowVisible(hwnd)) return;
+    if (!IsWindowVisible(hwnd) || IsIconic(hwnd)) return;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     const Surface* surface = window::surface(hwnd);
