@@ -2,6 +2,7 @@
 // and reading the window tree.
 #include "testapi/user.h"
 
+#include "internal/control.h"
 #include "user_state.h"
 
 namespace platform::user {
@@ -68,6 +69,7 @@ void resetUser() {
     resetMenus();
     resetAccelerators();
     resetMessageBoxes();
+    platform::control::registerSystemClasses();  // the standard controls stay available
 }
 
 void setScreenSize(int width, int height) {

@@ -287,7 +287,12 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
         w->queue = currentQueue(s);
         Window& record = *w;
         s.windows.emplace(hwnd, std::move(w));
-        insertAtTop(s, *parentWindow, record);
+        // A child starts at the bottom of its siblings (so dialog controls
+        // keep their creation order), a top-level window at the top.
+        if (child)
+            parentWindow->children.push_back(hwnd);
+        else
+            insertAtTop(s, *parentWindow, record);
         if (!child) announceWindow(s, record);
     }
     CREATESTRUCT cs{param,  instance, menu, parent, height,     width,     y,

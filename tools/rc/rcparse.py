@@ -462,6 +462,10 @@ class Parser:
             c["id"] = self.number(); self.s.comma()
             self.position(c)
             c["style"] = WS_CHILD | WS_VISIBLE | style
+            if word == "COMBOBOX" and self.s.isOp(","):
+                # A given style names the combo box's type itself: CBS_SIMPLE
+                # holds only when none is given.
+                c["style"] &= ~0x3
             self.trailing(c, extended, style=True)
         else:
             raise RcError(t.where, f"unknown control statement '{t.text}'")

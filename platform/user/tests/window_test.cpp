@@ -159,8 +159,8 @@ TEST_F(WindowTest, TreeQueriesFollowParentsOwnersAndZOrder) {
     EXPECT_EQ(GetAncestor(owner, GA_PARENT), GetDesktopWindow());
     EXPECT_TRUE(IsChild(owner, inner));
     EXPECT_FALSE(IsChild(owner, owned));
-    EXPECT_EQ(GetWindow(owner, GW_CHILD), b) << "newest child on top";
-    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+    EXPECT_EQ(GetWindow(owner, GW_CHILD), a) << "a new child starts at the bottom";
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
     std::vector<HWND> seen;
     EnumChildWindows(
         owner,
@@ -169,7 +169,7 @@ TEST_F(WindowTest, TreeQueriesFollowParentsOwnersAndZOrder) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&seen));
-    EXPECT_EQ(seen, (std::vector<HWND>{b, a, inner}));
+    EXPECT_EQ(seen, (std::vector<HWND>{a, inner, b}));
     HWND other = popup(0, 0, 10, 10);
     EXPECT_EQ(SetParent(inner, other), a);
     EXPECT_TRUE(IsChild(other, inner));

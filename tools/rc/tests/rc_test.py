@@ -45,6 +45,8 @@ class Styles(unittest.TestCase):
             ("EDITTEXT 1, 0, 0, 9, 9, ES_PASSWORD | NOT WS_BORDER", 0x50010020),
             ("EDITTEXT 1, 0, 0, 9, 9, NOT WS_VISIBLE | NOT WS_TABSTOP", 0x40800000),
             ("LTEXT \"a\", -1, 0, 0, 9, 9", 0x50020000),
+            ("COMBOBOX 1, 0, 0, 9, 9", 0x50010001),
+            ("COMBOBOX 1, 0, 0, 9, 9, 0x2 | 0x100", 0x50010102),
             ("CONTROL \"\", 1, \"SysTreeView32\", 0x2 | (0x1 + 0x4), 0, 0, 9, 9", 0x50000007),
             ("AUTORADIOBUTTON \"r\", 2, 0, 0, 9, 9, WS_GROUP", None),
         ]

@@ -1,0 +1,71 @@
+// What the standard controls share inside this area: painting (through GDI,
+// in system colours and the control's font), metrics and group handling.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "internal/control.h"
+#include "resource/item_list.h"
+
+namespace platform::control {
+
+// The height of a text line in the control's font (the dialog font for
+// controls of a dialog).
+int lineHeight(const Control& control);
+
+struct ListPaint {
+    const ItemList* items;
+    int top;
+    int itemHeight;
+    int current;  // -2: the items' own selection flags count
+    int caret;
+    bool focused;
+};
+
+struct EditPaint {
+    const std::string* text;
+    char passwordChar;
+    size_t selectionStart;
+    size_t selectionEnd;
+    int firstLine;
+    bool multiline;
+    bool focused;
+};
+
+struct ComboPaint {
+    const ItemList* items;
+    int current;
+    DWORD type;
+    bool dropped;
+    bool focused;
+    bool hasEdit;
+};
+
+// Where the parts of a scroll bar lie along its length, in pixels.
+struct ScrollGeometry {
+    int length;
+    int arrow;
+    int thumbStart;
+    int thumbLength;
+};
+ScrollGeometry scrollGeometry(const Control& control, const SCROLLINFO& info);
+
+void paintButton(const Control& button, int check, bool pushed, bool focused);
+void paintStatic(const Control& label, HANDLE image, UINT imageType);
+void paintList(const Control& list, const ListPaint& paint);
+void paintEdit(const Control& edit, const EditPaint& paint);
+void paintCombo(const Control& combo, const ComboPaint& paint);
+void paintScrollBar(const Control& bar, const SCROLLINFO& info);
+
+// The siblings of control's group (WS_GROUP to the next WS_GROUP), itself included.
+std::vector<HWND> groupOf(HWND control);
+
+// Unchecks the other automatic radio buttons of the radio button's group.
+void uncheckGroupSiblings(HWND radio);
+
+// A person's pick of an item of a combo box: focus, drop the list, choose
+// (with the notifications each step gives).
+void pickComboItem(HWND combo, int index);
+
+}  // namespace platform::control

@@ -1,0 +1,247 @@
+// Dialogs: the dialog class, DefDlgProc, creation from templates (modeless,
+// child pages and modal with their own loop), EndDialog and dialog units.
+#include <cstdio>
+#include <string>
+
+#include "internal/control.h"
+#include "internal/dialog.h"
+#include "internal/modal_loop.h"
+#include "resource/dialog_state.h"
+#include "resource/resource_table.h"
+
+namespace platform::dialog {
+namespace {
+
+LRESULT CALLBACK dialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefDlgProc(hwnd, message, wParam, lParam);
+}
+
+const ATOM kDialogClass = [] {
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = dialogClassProc;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    wc.lpszClassName = "#32770";
+    return control::registerSystemClass(wc);
+}();
+
+// Messages whose answer is the dialog procedure's return value itself.
+bool answersDirectly(UINT message) {
+    return (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_INITDIALOG ||
+           message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM ||
+           message == WM_QUERYDRAGICON;
+}
+
+HFONT createFont(const DialogTemplate& t) {
+    if (!t.hasFont) return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    int height = -((t.pointSize * 96 + 36) / 72);
+    return CreateFont(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, FALSE, FALSE,
+                      static_cast<DWORD>(t.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, t.faceName.c_str());
+}
+
+RECT toPixels(SIZE units, int x, int y, int cx, int cy) {
+    return RECT{x * units.cx / 4, y * units.cy / 8, (x + cx) * units.cx / 4, (y + cy) * units.cy / 8};
+}
+
+// The text a template item is created with: ordinals (icon or bitmap
+// resource ids) become "#id", which the resource lookup reads back.
+std::string itemText(const NameOrOrdinal& text) {
+    if (auto* ordinal = std::get_if<uint16_t>(&text)) return "#" + std::to_string(*ordinal);
+    if (auto* name = std::get_if<std::string>(&text)) return *name;
+    return {};
+}
+
+bool createItems(HWND dialog, HINSTANCE instance, const DialogTemplate& t, SIZE units, HFONT font) {
+    for (const ItemTemplate& item : t.items) {
+        std::string className = classNameOf(item.className);
+        RECT r = toPixels(units, item.x, item.y, item.cx, item.cy);
+        std::string text = itemText(item.text);
+        HWND control = CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text.c_str(), item.style,
+                                      r.left, r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
+                                      item.creationData.empty() ? nullptr : const_cast<uint8_t*>(item.creationData.data()));
+        if (!control) {
+            if (!(t.style & DS_NOFAILCREATE)) return false;
+            continue;
+        }
+        SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    return true;
+}
+
+// Where a dialog goes: child dialogs in their parent's client area, others
+// relative to the owner's client area, or centred when DS_CENTER asks.
+POINT placement(const DialogTemplate& t, HWND parent, RECT pixels, SIZE outer) {
+    POINT at{pixels.left, pixels.top};
+    if (t.style & WS_CHILD) return at;
+    if (t.style & DS_CENTER) {
+        RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (parent) GetWindowRect(parent, &area);
+        return POINT{area.left + (area.right - area.left - outer.cx) / 2, area.top + (area.bottom - area.top - outer.cy) / 2};
+    }
+    if (parent && !(t.style & DS_ABSALIGN)) ClientToScreen(parent, &at);
+    return at;
+}
+
+}  // namespace
+
+SIZE baseUnits(HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SIZE extent{};
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    GetTextExtentPoint32(dc, kAlphabet, 52, &extent);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    SIZE units{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+    if (units.cx <= 0) units.cx = 1;
+    if (units.cy <= 0) units.cy = 1;
+    return units;
+}
+
+HWND create(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param, bool forceVisible) {
+    control::registerSystemClasses();
+    auto* state = new DialogState;
+    state->font = createFont(t);
+    state->ownsFont = t.hasFont;
+    state->units = baseUnits(state->font);
+    RECT pixels = toPixels(state->units, t.x, t.y, t.cx, t.cy);
+    DWORD style = t.style & ~WS_VISIBLE;
+    DWORD exStyle = t.exStyle | ((t.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0) |
+                    ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    RECT outer{0, 0, pixels.right - pixels.left, pixels.bottom - pixels.top};
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    SIZE outerSize{outer.right - outer.left, outer.bottom - outer.top};
+    POINT at = placement(t, parent, pixels, outerSize);
+    std::string className = classNameOf(t.className);
+    if (className.empty()) className = "#32770";
+    HWND dialog = CreateWindowEx(exStyle, className.c_str(), t.caption.c_str(), style, at.x, at.y, outerSize.cx,
+                                 outerSize.cy, parent, nullptr, instance, nullptr);
+    if (!dialog) {
+        if (state->ownsFont) DeleteObject(state->font);
+        delete state;
+        return nullptr;
+    }
+    attachState(dialog, state, proc);
+    if (t.hasFont) SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
+    if (!createItems(dialog, instance, t, state->units, state->font)) {
+        DestroyWindow(dialog);
+        return nullptr;
+    }
+    HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first && IsWindow(dialog)) {
+        SetFocus(first);
+        if (SendMessage(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(first, EM_SETSEL, 0, -1);
+    }
+    if (!IsWindow(dialog)) return nullptr;
+    if ((t.style & WS_VISIBLE) || forceVisible) ShowWindow(dialog, SW_SHOWNORMAL);
+    return dialog;
+}
+
+INT_PTR runModal(HWND dialog, HWND owner) {
+    if (!dialog) return -1;
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    DialogState* state = stateOf(dialog);
+    answerIfScripted(dialog);
+    if (state && !state->ended) {
+        user::runModalLoop([&] { return !IsWindow(dialog) || state->ended; },
+                           [&](MSG& msg) { return IsDialogMessage(dialog, &msg) != FALSE; });
+    }
+    INT_PTR result = state && IsWindow(dialog) ? state->result : -1;
+    if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    return result;
+}
+
+}  // namespace platform::dialog
+
+using namespace platform::dialog;
+
+namespace {
+
+std::optional<DialogTemplate> templateOf(HINSTANCE instance, LPCSTR name) {
+    auto data = platform::resource::bytes(instance, RT_DIALOG, name);
+    if (data.empty()) return std::nullopt;
+    return parseTemplate(data);
+}
+
+// A template handed over by pointer has no known size: its own structure bounds the reads.
+std::optional<DialogTemplate> templateAt(LPCDLGTEMPLATE t) {
+    if (!t) return std::nullopt;
+    return parseTemplate({reinterpret_cast<const uint8_t*>(t), size_t{1} << 24});
+}
+
+HWND modalOwner(HWND owner) {
+    return owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
+}  // namespace
+
+HWND WINAPI CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
+    auto t = templateOf(instance, name);
+    return t ? create(instance, *t, parent, proc, param) : nullptr;
+}
+
+HWND WINAPI CreateDialogIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent, DLGPROC proc,
+                                      LPARAM param) {
+    auto t = templateAt(dialogTemplate);
+    return t ? create(instance, *t, parent, proc, param) : nullptr;
+}
+
+INT_PTR WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+    auto t = templateOf(instance, name);
+    if (!t) return -1;
+    owner = modalOwner(owner);
+    return runModal(create(instance, *t, owner, proc, param, true), owner);
+}
+
+INT_PTR WINAPI DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC proc,
+                                      LPARAM param) {
+    auto t = templateAt(dialogTemplate);
+    if (!t) return -1;
+    owner = modalOwner(owner);
+    return runModal(create(instance, *t, owner, proc, param, true), owner);
+}
+
+BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
+    DialogState* state = stateOf(dialog);
+    if (!state) return FALSE;
+    state->result = result;
+    state->ended = true;
+    ShowWindow(dialog, SW_HIDE);
+    platform::user::wakeThread(GetWindowThreadProcessId(dialog, nullptr));
+    return TRUE;
+}
+
+BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
+    DialogState* state = stateOf(dialog);
+    if (!state || !rect) return FALSE;
+    *rect = RECT{rect->left * state->units.cx / 4, rect->top * state->units.cy / 8, rect->right * state->units.cx / 4,
+                 rect->bottom * state->units.cy / 8};
+    return TRUE;
+}
+
+LONG WINAPI GetDialogBaseUnits(void) {
+    static const SIZE units = baseUnits(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    return MAKELONG(units.cx, units.cy);
+}
+
+LRESULT WINAPI DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtr(dialog, DWLP_DLGPROC));
+    if (proc) {
+        SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0);
+        INT_PTR handled = proc(dialog, message, wParam, lParam);
+        if (handled || !IsWindow(dialog)) {
+            if (answersDirectly(message)) return handled;
+            return IsWindow(dialog) ? GetWindowLongPtr(dialog, DWLP_MSGRESULT) : 0;
+        }
+    }
+    return defaultDialogHandling(dialog, message, wParam, lParam);
+}

@@ -1,0 +1,284 @@
+// Dialogs from compiled templates: units, WM_INITDIALOG and focus, keyboard
+// navigation, modal runs (with sends from other threads served), child
+// pages and the test interface's answers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures/fixture_ids.h"
+#include "internal/dialog_template.h"
+#include "testapi/dialogs.h"
+#include "testapi/user.h"
+#include "windows.h"
+
+namespace {
+
+struct Seen {
+    LPARAM initParam = 0;
+    std::vector<std::pair<int, int>> commands;  // id, notification code
+    std::string nameAtOk;
+};
+Seen* seen = nullptr;
+
+INT_PTR CALLBACK loginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        if (seen) seen->initParam = lParam;
+        SendDlgItemMessage(dialog, IDC_SERVER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("login.example"));
+        SendDlgItemMessage(dialog, IDC_SERVER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("backup.example"));
+        CheckRadioButton(dialog, IDC_AIM, IDC_MSN, IDC_AIM);
+        return TRUE;
+    case WM_COMMAND:
+        if (seen) seen->commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            char name[64];
+            GetDlgItemText(dialog, IDC_NAME, name, sizeof name);
+            if (seen) seen->nameAtOk = name;
+            EndDialog(dialog, LOWORD(wParam));
+        }
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+HINSTANCE self() { return GetModuleHandle(nullptr); }
+
+// What a message loop with IsDialogMessage does with a key press.
+void press(HWND dialog, WPARAM key) {
+    MSG msg{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    ASSERT_TRUE(IsDialogMessage(dialog, &msg));
+}
+
+int focusedId() { return GetDlgCtrlID(GetFocus()); }
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override { seen = &m_seen; }
+    void TearDown() override {
+        seen = nullptr;
+        testapi::clearDialogAnswers();
+    }
+    Seen m_seen;
+};
+
+TEST_F(Dialogs, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 77);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(m_seen.initParam, 77);
+    RECT units{0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(dialog, &units));
+    EXPECT_GT(units.right, 2);
+    EXPECT_GT(units.bottom, 8);
+    HWND name = GetDlgItem(dialog, IDC_NAME);
+    RECT r;
+    GetWindowRect(name, &r);
+    POINT topLeft{r.left, r.top};
+    ScreenToClient(dialog, &topLeft);
+    EXPECT_EQ(topLeft.x, 50 * units.right / 4);
+    EXPECT_EQ(topLeft.y, 5 * units.bottom / 8);
+    EXPECT_EQ(r.right - r.left, (150 * units.right / 4) - (50 * units.right / 4));
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, 200 * units.right / 4);
+    EXPECT_EQ(client.bottom, 120 * units.bottom / 8);
+    char caption[32];
+    GetWindowText(dialog, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Sign On");
+    EXPECT_EQ(SendMessage(name, WM_GETFONT, 0, 0), SendMessage(dialog, WM_GETFONT, 0, 0));
+    DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, InitDialogTrueFocusesTheFirstTabStop) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(focusedId(), IDC_NAME);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, nullptr, FALSE), GetDlgItem(dialog, IDC_NAME));
+    DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, TabAndShiftTabFollowTabStopsAndSkipDisabledControls) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    EnableWindow(GetDlgItem(dialog, IDC_REMEMBER), FALSE);
+    HWND serverEdit = GetDlgItem(GetDlgItem(dialog, IDC_SERVER), 1001);
+    std::vector<HWND> forward = {GetDlgItem(dialog, IDC_PASSWORD), GetDlgItem(dialog, IDC_AIM), serverEdit,
+                                 GetDlgItem(dialog, IDC_ACCOUNTS), GetDlgItem(dialog, IDOK),
+                                 GetDlgItem(dialog, IDCANCEL), GetDlgItem(dialog, IDC_NAME)};
+    for (size_t i = 0; i < forward.size(); ++i) {
+        press(dialog, VK_TAB);
+        EXPECT_EQ(GetFocus(), forward[i]) << "tab " << i;
+    }
+    testapi::keyDown(VK_SHIFT);
+    press(dialog, VK_TAB);
+    EXPECT_EQ(focusedId(), IDCANCEL);
+    press(dialog, VK_TAB);
+    EXPECT_EQ(focusedId(), IDOK);
+    testapi::keyUp(VK_SHIFT);
+    DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, ArrowsMoveAndCheckWithinTheRadioGroup) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    SetFocus(GetDlgItem(dialog, IDC_AIM));
+    struct Step {
+        WPARAM key;
+        int focused;
+    } steps[] = {{VK_RIGHT, IDC_ICQ}, {VK_DOWN, IDC_MSN}, {VK_RIGHT, IDC_AIM}, {VK_LEFT, IDC_MSN}, {VK_UP, IDC_ICQ}};
+    for (const Step& step : steps) {
+        press(dialog, step.key);
+        EXPECT_EQ(focusedId(), step.focused);
+        for (int id : {IDC_AIM, IDC_ICQ, IDC_MSN})
+            EXPECT_EQ(IsDlgButtonChecked(dialog, id), id == step.focused ? BST_CHECKED : BST_UNCHECKED) << id;
+    }
+    DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, EnterAndEscapeEndModalDialogs) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> drive;
+        INT_PTR result;
+    } cases[] = {
+        {"enter in an edit presses the default button",
+         [](HWND d) { testapi::typeText(d, IDC_NAME, "alice"); press(d, VK_RETURN); }, IDOK},
+        {"escape cancels", [](HWND d) { press(d, VK_ESCAPE); }, IDCANCEL},
+        {"enter on a focused push button presses it",
+         [](HWND d) { SetFocus(GetDlgItem(d, IDCANCEL)); press(d, VK_RETURN); }, IDCANCEL},
+        {"enter with the default id moved", [](HWND d) {
+             SendMessage(d, DM_SETDEFID, IDCANCEL, 0);
+             press(d, VK_RETURN);
+         }, IDCANCEL},
+        {"closing the window cancels", [](HWND d) { SendMessage(d, WM_CLOSE, 0, 0); }, IDCANCEL},
+    };
+    for (auto& c : cases) {
+        testapi::answerNextDialog(c.drive);
+        EXPECT_EQ(DialogBoxParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0), c.result) << c.name;
+    }
+    EXPECT_EQ(m_seen.nameAtOk, "");
+    testapi::answerNextDialog([](HWND d) { testapi::typeText(d, IDC_NAME, "bob"); press(d, VK_RETURN); });
+    DialogBoxParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
+    EXPECT_EQ(m_seen.nameAtOk, "bob");
+    EXPECT_EQ(testapi::pendingDialogAnswers(), 0);
+    EXPECT_EQ(DialogBoxParam(self(), MAKEINTRESOURCE(999), nullptr, loginProc, 0), -1);
+}
+
+// The GUI thread opens a modal dialog from a timer; another thread's send to
+// the owner is served inside the dialog's loop, and then it ends the dialog.
+constexpr UINT kWorkerSend = WM_USER + 1;
+std::atomic<HWND> openDialog{nullptr};
+std::atomic<int> ownerEnabledDuringSend{-1};
+INT_PTR modalResult = 0;
+
+INT_PTR CALLBACK waitingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        openDialog = dialog;
+        return TRUE;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, 42);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CALLBACK ownerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        KillTimer(hwnd, 1);
+        modalResult = DialogBoxParam(self(), MAKEINTRESOURCE(IDD_LOGIN), hwnd, waitingProc, 0);
+        PostQuitMessage(0);
+        return 0;
+    }
+    if (message == kWorkerSend) {
+        ownerEnabledDuringSend = IsWindowEnabled(hwnd);
+        return 1234;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Dialogs, ModalDialogFromATimerServesSendsFromOtherThreads) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ownerProc;
+    wc.lpszClassName = "DialogTestOwner";
+    RegisterClass(&wc);
+    HWND owner = CreateWindowEx(0, "DialogTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    openDialog = nullptr;
+    LRESULT sendResult = 0;
+    std::thread worker([&] {
+        while (!openDialog) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sendResult = SendMessage(owner, kWorkerSend, 0, 0);
+        PostMessage(openDialog, WM_COMMAND, IDOK, 0);
+    });
+    SetTimer(owner, 1, 10, nullptr);
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
+    worker.join();
+    EXPECT_EQ(sendResult, 1234);
+    EXPECT_EQ(ownerEnabledDuringSend, FALSE);
+    EXPECT_EQ(modalResult, 42);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindow(openDialog));
+    DestroyWindow(owner);
+    UnregisterClass("DialogTestOwner", nullptr);
+}
+
+LRESULT CALLBACK standInProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Dialogs, ChildPagesNeedTheirControlClassesAndJoinTheParentsTabOrder) {
+    HWND parent = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(CreateDialogParam(self(), MAKEINTRESOURCE(IDD_PAGE), parent, nullptr, 0), nullptr);
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = standInProc;
+    wc.lpszClassName = "SysTreeView32";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND page = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_PAGE), parent, nullptr, 0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(GetParent(page), parent);
+    SetWindowPos(page, nullptr, 145, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(page, SW_SHOW);
+    EXPECT_EQ(testapi::dialogItem(parent, IDC_TRAY), GetDlgItem(page, IDC_TRAY));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_ON_TOP)));
+    CheckDlgButton(page, IDC_TRAY, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(page, IDC_TRAY), BST_CHECKED);
+    // The page's controls follow the parent's own in its tab order.
+    SetFocus(GetDlgItem(parent, IDCANCEL));
+    press(parent, VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(page, IDC_TRAY));
+    DestroyWindow(parent);
+    EXPECT_FALSE(IsWindow(page));
+    UnregisterClass("SysTreeView32", nullptr);
+}
+
+TEST_F(Dialogs, TemplatesParseBackFromTheirResource) {
+    HRSRC found = FindResource(self(), MAKEINTRESOURCE(IDD_LOGIN), RT_DIALOG);
+    ASSERT_NE(found, nullptr);
+    auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(self(), found)));
+    auto t = platform::dialog::parseTemplate({data, SizeofResource(self(), found)});
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->extended);
+    EXPECT_EQ(t->caption, "Sign On");
+    EXPECT_EQ(t->faceName, "MS Sans Serif");
+    EXPECT_EQ(t->pointSize, 8);
+    EXPECT_EQ(t->style, static_cast<DWORD>(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT));
+    ASSERT_EQ(t->items.size(), 12u);
+    EXPECT_EQ(std::get<uint16_t>(t->items[1].className), 0x81);
+    EXPECT_EQ(t->items[1].id, static_cast<DWORD>(IDC_NAME));
+    EXPECT_EQ(t->items[1].style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL));
+    EXPECT_EQ(t->items[6].style & WS_TABSTOP, 0u);
+    EXPECT_EQ(std::get<std::string>(t->items[0].text), "&Name:");
+    // Cut short anywhere, the template is refused rather than read past its end.
+    for (DWORD size : {4u, 20u, SizeofResource(self(), found) - 1})
+        EXPECT_FALSE(platform::dialog::parseTemplate({data, size})) << size;
+}
+
+}  // namespace
