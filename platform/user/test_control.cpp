@@ -67,6 +67,7 @@ void resetUser() {
     resetTimers();
     resetInput();
     resetMenus();
+    resetPopupMenus();
     resetAccelerators();
     resetMessageBoxes();
     platform::control::registerSystemClasses();  // the standard controls stay available

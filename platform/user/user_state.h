@@ -187,6 +187,7 @@ std::optional<uint64_t> nextTimerDue(State& s, DWORD threadId);
 void resetTimers();
 void resetInput();
 void resetMenus();
+void resetPopupMenus();
 void resetAccelerators();
 void resetMessageBoxes();
 void announceWindow(State& s, const Window& w);
