@@ -64,6 +64,21 @@ LRESULT defaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return 0;
     case WM_GETFONT: return state ? reinterpret_cast<LRESULT>(state->font) : 0;
+    case WM_PAINT: {
+        // BeginPaint erases the background through WM_ERASEBKGND below.
+        PAINTSTRUCT paint;
+        BeginPaint(dialog, &paint);
+        EndPaint(dialog, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        // The dialog procedure may choose the brush (WM_CTLCOLORDLG).
+        auto brush = reinterpret_cast<HBRUSH>(SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
+        RECT client;
+        GetClientRect(dialog, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+        return TRUE;
+    }
     case WM_SETFOCUS: {
         HWND target = state && state->lastFocus && IsWindow(state->lastFocus) ? state->lastFocus
                                                                               : GetNextDlgTabItem(dialog, nullptr, FALSE);

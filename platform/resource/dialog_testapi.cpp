@@ -96,9 +96,17 @@ bool pickItem(HWND dialog, int id, int index) {
         return true;
     }
     if (index < 0 || index >= SendMessage(control, LB_GETCOUNT, 0, 0)) return false;
-    SendMessage(control, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
-    SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-    SendMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    // Scroll the item into view as a person would, then click its middle.
+    RECT item{}, client{};
+    GetClientRect(control, &client);
+    SendMessage(control, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    if (item.top < client.top || item.bottom > client.bottom) {
+        SendMessage(control, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+        SendMessage(control, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    }
+    LPARAM at = MAKELPARAM(item.left + 1, (item.top + item.bottom) / 2);
+    SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessage(control, WM_LBUTTONUP, 0, at);
     return true;
 }
 
@@ -112,7 +120,10 @@ bool pickItem(HWND dialog, int id, const std::string& text) {
 
 bool doubleClickItem(HWND dialog, int id, int index) {
     if (!pickItem(dialog, id, index)) return false;
-    SendMessage(dialogItem(dialog, id), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(1, 1));
+    HWND list = dialogItem(dialog, id);
+    RECT item{};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    SendMessage(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(item.left + 1, (item.top + item.bottom) / 2));
     return true;
 }
 

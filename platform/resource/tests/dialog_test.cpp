@@ -12,6 +12,7 @@
 #include "fixtures/fixture_ids.h"
 #include "internal/dialog_template.h"
 #include "testapi/dialogs.h"
+#include "testapi/gdi.h"
 #include "testapi/user.h"
 #include "windows.h"
 
@@ -257,6 +258,32 @@ TEST_F(Dialogs, ChildPagesNeedTheirControlClassesAndJoinTheParentsTabOrder) {
     DestroyWindow(parent);
     EXPECT_FALSE(IsWindow(page));
     UnregisterClass("SysTreeView32", nullptr);
+}
+
+TEST_F(Dialogs, PaintInSystemColoursWithTheChecksShown) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    testapi::typeText(dialog, IDC_PASSWORD, "pw");
+    ShowWindow(dialog, SW_SHOW);
+    UpdateWindow(dialog);
+    testapi::pumpMessages();
+    auto pixelIn = [](HWND hwnd, int x, int y) {
+        POINT at{x, y};
+        ClientToScreen(hwnd, &at);
+        return testapi::screenPixel(at.x, at.y);
+    };
+    EXPECT_EQ(pixelIn(dialog, 2, 2), GetSysColor(COLOR_BTNFACE));
+    HWND name = GetDlgItem(dialog, IDC_NAME);
+    RECT client;
+    GetClientRect(name, &client);
+    EXPECT_EQ(pixelIn(name, client.right - 3, client.bottom / 2), GetSysColor(COLOR_WINDOW));
+    // The radio button checked in WM_INITDIALOG shows its dot; the others do not.
+    HWND aim = GetDlgItem(dialog, IDC_AIM), icq = GetDlgItem(dialog, IDC_ICQ);
+    GetClientRect(aim, &client);
+    int middle = client.bottom / 2;
+    EXPECT_EQ(pixelIn(aim, 6, middle), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(pixelIn(icq, 6, middle), GetSysColor(COLOR_WINDOW));
+    DestroyWindow(dialog);
 }
 
 TEST_F(Dialogs, TemplatesParseBackFromTheirResource) {
