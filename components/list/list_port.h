@@ -53,5 +53,6 @@ public:
     // Shows popup at a client point; a chosen command comes back as
     // ListWindow::command.
     virtual void trackMenu(HMENU popup, POINT clientPoint) = 0;
-    virtual MenuAccess& menus() = 0;
+    // Null where there are no menus: the list then offers no context menu.
+    virtual MenuAccess* menus() = 0;
 };

@@ -14,7 +14,7 @@ ListWindow::~ListWindow()
     if (m_port) {
         m_port->stopScrollTimer();
         if (m_scrollMenu)
-            m_port->menus().destroyMenu(m_scrollMenu);
+            m_port->menus()->destroyMenu(m_scrollMenu);
     }
     for (ListRow* row : m_rows)
         delete row;
@@ -41,13 +41,6 @@ ListRow* ListWindow::findRow(int32_t id) const
     return found == m_rowsById.end() ? nullptr : found->second;
 }
 
-ListRow* ListWindow::topOf(ListRow* row) const
-{
-    while (row->parent)
-        row = row->parent;
-    return row;
-}
-
 std::vector<ListRow*>& ListWindow::levelOf(ListRow* row)
 {
     return row->parent ? row->parent->children : m_rows;
@@ -60,11 +53,25 @@ int ListWindow::textHeight(const ListRow& row)
 
 void ListWindow::remeasureFrom(ListRow* row)
 {
-    ListRow* top = topOf(row);
-    int before = top->totalHeight;
-    for (ListRow* at = row; at; at = at->parent)
-        at->measure(textHeight(*at));
-    m_contentHeight += top->totalHeight - before;
+    int before = row->totalHeight;
+    row->measure(textHeight(*row));
+    if (row->parent)
+        growTotals(row->parent, row->totalHeight - before);
+    else
+        m_contentHeight += row->totalHeight - before;
+}
+
+// A child's total changed by delta: the rows above it that show their
+// children, and the content while all of them do, change with it. This keeps
+// a group of many rows from summing them all again on every change.
+void ListWindow::growTotals(ListRow* row, int delta)
+{
+    for (ListRow* at = row; at; at = at->parent) {
+        if (!at->item->expanded)
+            return;
+        at->totalHeight += delta;
+    }
+    m_contentHeight += delta;
 }
 
 void ListWindow::measureSubtree(ListRow* row)
@@ -120,19 +127,49 @@ void ListWindow::moveTo(const RECT& rect)
     repaint();
 }
 
-// Whether the new row starts inside the view: rows from the first visible
-// one are summed until the row or the window's bottom is reached.
-bool ListWindow::addIsVisible(ListRow* row) const
+namespace {
+
+// Sum of the total heights of siblings before index, walking from the nearer end.
+int heightBefore(const std::vector<ListRow*>& siblings, size_t index, int allChildren)
 {
-    auto at = std::find(m_rows.begin(), m_rows.end(), topOf(row));
-    int index = static_cast<int>(at - m_rows.begin());
-    if (index < m_scroll.firstVisible)
-        return true;
+    int sum = 0;
+    if (index <= siblings.size() / 2) {
+        for (size_t i = 0; i < index; ++i)
+            sum += siblings[i]->totalHeight;
+        return sum;
+    }
+    for (size_t i = index; i < siblings.size(); ++i)
+        sum += siblings[i]->totalHeight;
+    return allChildren - sum;
+}
+
+}  // namespace
+
+// Whether a new row at place among its siblings shows in the view: its top
+// within the view is the top of its top-level row, counted from the first
+// visible row, plus its offset inside that row's subtree.
+bool ListWindow::addIsVisible(ListRow* row, size_t place) const
+{
+    int offset = 0;
+    ListRow* at = row;
+    while (at->parent) {
+        ListRow* parent = at->parent;
+        if (!parent->item->expanded)
+            return false;
+        const auto& siblings = parent->children;
+        size_t index = at == row ? place : std::find(siblings.begin(), siblings.end(), at) - siblings.begin();
+        offset += parent->ownHeight + heightBefore(siblings, index, parent->totalHeight - parent->ownHeight);
+        at = parent;
+    }
+    int topIndex = static_cast<int>(std::find(m_rows.begin(), m_rows.end(), at) - m_rows.begin());
+    if (topIndex < m_scroll.firstVisible)
+        return true;  // the rows in view move down by one
     int y = -m_scroll.hidden;
     int height = m_port->clientHeight();
-    for (int i = std::max(m_scroll.firstVisible, 0); i < index && y < height; ++i)
+    for (int i = std::max(m_scroll.firstVisible, 0); i < topIndex && y < height; ++i)
         y += m_rows[i]->totalHeight;
-    return y < height;
+    y += offset;
+    return y < height && y + row->ownHeight > 0;
 }
 
 int ListWindow::addItem(const ListItem& item)
@@ -175,14 +212,14 @@ int ListWindow::addItem(const ListItem& item)
     level.insert(level.begin() + place, row);
     m_rowsById[copy->id] = row;
     if (parent)
-        remeasureFrom(parent);
+        growTotals(parent, row->totalHeight);
     else
         m_contentHeight += row->totalHeight;
     report(LIST_EVENT_ITEM_ADDED, reinterpret_cast<intptr_t>(copy));
     if (!m_port->addTool(copy->id))
         m_port->reportToolError();
     contentChanged();
-    if (addIsVisible(row))
+    if (addIsVisible(row, place))
         repaint();
     return copy->id;
 }
@@ -229,11 +266,11 @@ int ListWindow::changeStructure(ListRow* row, const ListItem& command)
                 return -3;
         auto& siblings = oldParent->children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), row));
-        remeasureFrom(oldParent);
+        growTotals(oldParent, -row->totalHeight);
         stored->parentId = command.parentId;
         row->parent = newParent;
         newParent->children.push_back(row);
-        remeasureFrom(newParent);
+        growTotals(newParent, row->totalHeight);
         contentChanged();
         repaint();
     }
@@ -309,7 +346,7 @@ int ListWindow::removeItem(int32_t id)
     forget(row, topIndex);
     level.erase(at);
     if (row->parent)
-        remeasureFrom(row->parent);
+        growTotals(row->parent, -row->totalHeight);
     else
         m_contentHeight -= row->totalHeight;
     delete row;

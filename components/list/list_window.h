@@ -68,8 +68,9 @@ private:
 
     void report(int32_t event, intptr_t value, intptr_t extra = 0);
     int textHeight(const ListRow& row);
-    // Re-measures row and every row above it, keeping the content height.
+    // Re-measures row and carries the change to the rows above it.
     void remeasureFrom(ListRow* row);
+    void growTotals(ListRow* row, int delta);
     void measureSubtree(ListRow* row);
     void recomputeContentHeight();
     // Reports the content height (event 11) and refreshes the tool rectangles.
@@ -78,8 +79,7 @@ private:
     ScrollContent content() const;
     void correct();
     void repaint();
-    bool addIsVisible(ListRow* row) const;
-    ListRow* topOf(ListRow* row) const;
+    bool addIsVisible(ListRow* row, size_t place) const;
     void forget(ListRow* row, int topIndex);
     std::vector<ListRow*>& levelOf(ListRow* row);
     int changeStructure(ListRow* row, const ListItem& command);

@@ -34,7 +34,9 @@ MenuEntry menuItem(uint32_t id, const char* text)
 // context menu.
 void ListWindow::buildScrollMenu()
 {
-    MenuAccess& menus = m_port->menus();
+    if (!m_port->menus())
+        return;
+    MenuAccess& menus = *m_port->menus();
     m_scrollMenu = menus.createPopup();
     HMENU scroll = menus.createPopup();
     const MenuEntry items[] = {
@@ -219,7 +221,9 @@ void ListWindow::rightRelease(int x, int y)
     ListRow* row = y < m_port->clientHeight() ? locate(x, y).row : nullptr;
     m_menuItemId = row ? row->item->id : -1;
 
-    MenuAccess& menus = m_port->menus();
+    if (!m_port->menus())
+        return;
+    MenuAccess& menus = *m_port->menus();
     HMENU popup = menus.createPopup();
     mergeMenu(menus, popup, m_scrollMenu, 0, 0, kLastMergedId, 0);
     menus.insertItem(popup, 0, menuItem(COMMAND_EXPAND_ALL, "E&xpand All"));

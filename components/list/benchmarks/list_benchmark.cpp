@@ -3,7 +3,11 @@
 // 16-pixel text; the canvas only counts what it is asked to draw.
 #include <benchmark/benchmark.h>
 
+#include <windows.h>
+
 #include "list_component.h"
+#include "testapi/user.h"
+#include "win32_list_port.h"
 
 namespace {
 
@@ -27,18 +31,7 @@ public:
     void setToolRect(int, const RECT&) override {}
     void reportToolError() override {}
     void trackMenu(HMENU, POINT) override {}
-    MenuAccess& menus() override { return m_menus; }
-
-private:
-    class NoMenus : public MenuAccess {
-    public:
-        int itemCount(HMENU) override { return 0; }
-        bool readItem(HMENU, int, MenuEntry&) override { return false; }
-        bool insertItem(HMENU, int, const MenuEntry&) override { return true; }
-        void deleteItem(HMENU, int) override {}
-        HMENU createPopup() override { return nullptr; }
-        void destroyMenu(HMENU) override {}
-    } m_menus;
+    MenuAccess* menus() override { return nullptr; }
 };
 
 class CountingCanvas : public ListCanvas {
@@ -145,5 +138,72 @@ void ScrollToTheEndOfTenThousandRows(benchmark::State& state)
     }
 }
 BENCHMARK(ScrollToTheEndOfTenThousandRows)->Unit(benchmark::kMicrosecond);
+
+// The same list in a real window, measured and painted through the
+// platform's GDI in the default font.
+struct WindowList {
+    ListComponent component{[](ListWindow& list, const ListCreateRecord& record) {
+        return std::make_unique<Win32ListPort>(list, record, nullptr);
+    }};
+    int32_t listId = -1;
+
+    WindowList()
+    {
+        testapi::resetUser();
+        WNDCLASS parentClass{};
+        parentClass.lpfnWndProc = DefWindowProc;
+        parentClass.lpszClassName = "ListBenchmarkParent";
+        RegisterClass(&parentClass);
+        ListCreateRecord record{};
+        record.parent = CreateWindowEx(0, "ListBenchmarkParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 220, 420, nullptr,
+                                       nullptr, nullptr, nullptr);
+        record.rect = RECT{0, 0, 200, 400};
+        record.groupBoxes = 1;
+        record.indent = 10;
+        record.visible = 1;
+        record.backColor = RGB(255, 255, 255);
+        listId = component.addCompPtr(LIST_CREATE, &record);
+    }
+    void fill()
+    {
+        ListItem item{};
+        item.text = const_cast<char*>("Buddies");
+        item.parentId = -1;
+        item.position = -1;
+        item.id = -1;
+        item.isGroup = 1;
+        item.expanded = 1;
+        ListCommand add{listId, LIST_ITEM_ADD, reinterpret_cast<intptr_t>(&item)};
+        item.parentId = component.addCompPtr(LIST_ITEMS, &add);
+        item.isGroup = 0;
+        item.text = const_cast<char*>("A buddy with a fairly long screen name");
+        for (int i = 0; i < BigList::kRows; ++i)
+            component.addCompPtr(LIST_ITEMS, &add);
+    }
+    ListWindow& list() { return *component.find(listId); }
+};
+
+void AddTenThousandRowsInAWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WindowList windowList;
+        windowList.fill();
+        benchmark::DoNotOptimize(windowList.list().contentHeight());
+    }
+}
+BENCHMARK(AddTenThousandRowsInAWindow)->Unit(benchmark::kMillisecond);
+
+void PaintTenThousandRowsInAWindow(benchmark::State& state)
+{
+    WindowList windowList;
+    windowList.fill();
+    windowList.list().scrollTo(windowList.list().contentHeight() / 2);
+    HWND window = windowList.list().port()->handle();
+    for (auto _ : state) {
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+    }
+}
+BENCHMARK(PaintTenThousandRowsInAWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

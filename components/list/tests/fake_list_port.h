@@ -107,7 +107,7 @@ public:
         if (m_log.menuChoice)
             m_list.command(m_log.menuChoice);
     }
-    MenuAccess& menus() override { return m_menus; }
+    MenuAccess* menus() override { return &m_menus; }
     FakeMenus& fakeMenus() { return m_menus; }
 
 private:

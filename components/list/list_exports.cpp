@@ -1,0 +1,89 @@
+// The list component's exports: type "list", one global component record
+// from load to unload.
+#include <windows.h>
+
+#include <type_traits>
+
+#include "component_exports.h"
+#include "list_component.h"
+#include "win32_list_port.h"
+
+namespace {
+
+HINSTANCE g_module = nullptr;
+ListComponent* g_component = nullptr;
+
+ListComponent& component()
+{
+    if (!g_component)
+        g_component = new ListComponent([](ListWindow& list, const ListCreateRecord& record) {
+            return std::make_unique<Win32ListPort>(list, record, g_module);
+        });
+    return *g_component;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_module = instance;
+    } else if (reason == DLL_PROCESS_DETACH) {
+        delete g_component;
+        g_component = nullptr;
+    }
+    return TRUE;
+}
+
+const char* getDllType(void)
+{
+    return "list";
+}
+
+const char* getPrefName(void)
+{
+    return "List Control";
+}
+
+const char* getBuildTime(void)
+{
+    return "Jan 24 2001";
+}
+
+int32_t create(HWND hostWindow, HINSTANCE hostInstance)
+{
+    component().hostWindow = hostWindow;
+    component().hostInstance = hostInstance;
+    return 1;
+}
+
+INT_PTR initControl(int32_t, HWND)
+{
+    return 0;
+}
+
+void setConstraints(int32_t, RECT*)
+{
+}
+
+void unload(void)
+{
+}
+
+int32_t addCompPtr(int32_t code, void* record)
+{
+    return component().addCompPtr(code, record);
+}
+
+}  // extern "C"
+
+static_assert(std::is_same_v<decltype(&getDllType), GetDllTypeFn>);
+static_assert(std::is_same_v<decltype(&getPrefName), GetPrefNameFn>);
+static_assert(std::is_same_v<decltype(&getBuildTime), GetBuildTimeFn>);
+static_assert(std::is_same_v<decltype(&create), CreateFn>);
+static_assert(std::is_same_v<decltype(&initControl), InitControlFn>);
+static_assert(std::is_same_v<decltype(&setConstraints), SetConstraintsFn>);
+static_assert(std::is_same_v<decltype(&unload), UnloadFn>);
+static_assert(std::is_same_v<decltype(&addCompPtr), AddCompPtrFn>);
