@@ -126,29 +126,24 @@ LRESULT CALLBACK Win32ListPort::windowProc(HWND window, UINT message, WPARAM wPa
 
 LRESULT Win32ListPort::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    int x = coordinate(LOWORD(lParam));
-    int y = coordinate(HIWORD(lParam));
+    // Button messages that carry a point.
+    static constexpr struct {
+        UINT message;
+        void (ListWindow::*handler)(int, int);
+    } kPointMessages[] = {
+        {WM_LBUTTONDOWN, &ListWindow::leftPress},   {WM_LBUTTONDBLCLK, &ListWindow::leftDoubleClick},
+        {WM_RBUTTONDOWN, &ListWindow::rightPress},  {WM_RBUTTONUP, &ListWindow::rightRelease},
+        {WM_MBUTTONDOWN, &ListWindow::middlePress}, {WM_MOUSEMOVE, &ListWindow::mouseMove},
+    };
+    for (const auto& entry : kPointMessages) {
+        if (entry.message == message) {
+            (m_list.*entry.handler)(coordinate(LOWORD(lParam)), coordinate(HIWORD(lParam)));
+            return 0;
+        }
+    }
     switch (message) {
-    case WM_LBUTTONDOWN:
-        m_list.leftPress(x, y);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        m_list.leftDoubleClick(x, y);
-        return 0;
-    case WM_RBUTTONDOWN:
-        m_list.rightPress(x, y);
-        return 0;
-    case WM_RBUTTONUP:
-        m_list.rightRelease(x, y);
-        return 0;
-    case WM_MBUTTONDOWN:
-        m_list.middlePress(x, y);
-        return 0;
     case WM_MBUTTONUP:
         m_list.middleRelease();
-        return 0;
-    case WM_MOUSEMOVE:
-        m_list.mouseMove(x, y);
         return 0;
     case WM_MOUSEWHEEL:
         m_list.wheel(GET_WHEEL_DELTA_WPARAM(wParam));

@@ -46,6 +46,17 @@ public:
     int calls = 0;
 };
 
+ListItem rowItem(const char* text, int32_t parentId, int32_t isGroup)
+{
+    ListItem item{};
+    item.text = const_cast<char*>(text);
+    item.parentId = parentId;
+    item.position = -1;
+    item.id = -1;
+    item.isGroup = isGroup;
+    return item;
+}
+
 struct BigList {
     static constexpr int kRows = 10000;
     ListComponent component{[](ListWindow&, const ListCreateRecord&) { return std::make_unique<BenchmarkPort>(); }};
@@ -62,12 +73,7 @@ struct BigList {
     }
     int add(const char* text, int32_t parentId, int32_t isGroup)
     {
-        ListItem item{};
-        item.text = const_cast<char*>(text);
-        item.parentId = parentId;
-        item.position = -1;
-        item.id = -1;
-        item.isGroup = isGroup;
+        ListItem item = rowItem(text, parentId, isGroup);
         ListCommand command{listId, LIST_ITEM_ADD, reinterpret_cast<intptr_t>(&item)};
         return component.addCompPtr(LIST_ITEMS, &command);
     }
@@ -166,12 +172,7 @@ struct WindowList {
     }
     void fill()
     {
-        ListItem item{};
-        item.text = const_cast<char*>("Buddies");
-        item.parentId = -1;
-        item.position = -1;
-        item.id = -1;
-        item.isGroup = 1;
+        ListItem item = rowItem("Buddies", -1, 1);
         item.expanded = 1;
         ListCommand add{listId, LIST_ITEM_ADD, reinterpret_cast<intptr_t>(&item)};
         item.parentId = component.addCompPtr(LIST_ITEMS, &add);
