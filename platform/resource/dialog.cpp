@@ -116,14 +116,21 @@ HWND create(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC pr
     DWORD exStyle = t.exStyle | ((t.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0) |
                     ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     RECT outer{0, 0, pixels.right - pixels.left, pixels.bottom - pixels.top};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    AdjustWindowRectEx(&outer, style, !std::holds_alternative<std::monostate>(t.menu), exStyle);
     SIZE outerSize{outer.right - outer.left, outer.bottom - outer.top};
     POINT at = placement(t, parent, pixels, outerSize);
+    // A child dialog's menu parameter is its id, so only others get a menu bar.
+    HMENU menu = nullptr;
+    if (!(style & WS_CHILD)) {
+        if (auto* id = std::get_if<uint16_t>(&t.menu)) menu = LoadMenu(instance, MAKEINTRESOURCE(*id));
+        else if (auto* name = std::get_if<std::string>(&t.menu)) menu = LoadMenu(instance, name->c_str());
+    }
     std::string className = classNameOf(t.className);
     if (className.empty()) className = "#32770";
     HWND dialog = CreateWindowEx(exStyle, className.c_str(), t.caption.c_str(), style, at.x, at.y, outerSize.cx,
-                                 outerSize.cy, parent, nullptr, instance, nullptr);
+                                 outerSize.cy, parent, menu, instance, nullptr);
     if (!dialog) {
+        if (menu) DestroyMenu(menu);
         if (state->ownsFont) DeleteObject(state->font);
         delete state;
         return nullptr;

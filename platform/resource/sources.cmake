@@ -14,6 +14,7 @@ target_sources(tessivar_platform PRIVATE
   resource/image_resource.cpp
   resource/item_list.cpp
   resource/listbox.cpp
+  resource/menu_resource.cpp
   resource/resource_reader.cpp
   resource/resource_table.cpp
   resource/scrollbar.cpp
