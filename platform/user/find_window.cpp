@@ -1,7 +1,9 @@
-// FindWindow and FindWindowEx over this process's windows.
+// FindWindow and FindWindowEx, over this process's windows and those that
+// other processes of the user announced.
 #include <strings.h>
 
 #include "user_state.h"
+#include "window_announce.h"
 
 namespace platform::user {
 namespace {
@@ -18,10 +20,6 @@ bool matches(const Window& w, LPCSTR className, LPCSTR windowName) {
 }
 
 }  // namespace
-
-void announceWindow(State&, const Window&) {}
-void withdrawWindow(HWND) {}
-bool requestRemoteForeground(HWND) { return false; }
 
 }  // namespace platform::user
 
@@ -43,6 +41,8 @@ HWND WINAPI FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR 
     return nullptr;
 }
 
+// Windows of this process first, then those other processes announced.
 HWND WINAPI FindWindow(LPCSTR className, LPCSTR windowName) {
-    return FindWindowEx(nullptr, nullptr, className, windowName);
+    if (HWND local = FindWindowEx(nullptr, nullptr, className, windowName)) return local;
+    return findRemoteWindow(className, windowName);
 }

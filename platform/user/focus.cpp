@@ -120,7 +120,12 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
 HWND WINAPI GetForegroundWindow(void) { return GetActiveWindow(); }
 
 BOOL WINAPI SetForegroundWindow(HWND hwnd) {
-    if (!IsWindow(hwnd)) return requestRemoteForeground(hwnd);
+    if (requestRemoteForeground(hwnd)) return TRUE;
+    {
+        State& s = state();
+        Lock lock(s.mutex);
+        if (!lookup(s, hwnd)) return FALSE;
+    }
     const HWND root = GetAncestor(hwnd, GA_ROOT);
     if (IsIconic(root)) ShowWindow(root, SW_RESTORE);
     activate(root, false);

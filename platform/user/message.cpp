@@ -179,8 +179,6 @@ Window* lookup(State& s, HWND hwnd) {
     return it == s.windows.end() ? nullptr : it->second.get();
 }
 
-Window* lookup(HWND hwnd) { return lookup(state(), hwnd); }
-
 std::shared_ptr<ThreadQueue> currentQueue(State& s) {
     const DWORD id = currentThreadId();
     auto it = s.queues.find(id);

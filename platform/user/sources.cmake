@@ -13,5 +13,6 @@ target_sources(tessivar_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/test_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_announce.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_pos.cpp)

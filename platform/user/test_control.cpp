@@ -4,6 +4,7 @@
 
 #include "internal/control.h"
 #include "user_state.h"
+#include "window_announce.h"
 
 namespace platform::user {
 namespace {
@@ -41,10 +42,8 @@ using namespace platform::user;
 
 void resetUser() {
     State& s = state();
-    std::vector<HWND> all;
     {
         Lock lock(s.mutex);
-        for (auto& [handle, w] : s.windows) all.push_back(handle);
         for (auto& [id, queue] : s.queues) {
             for (auto& sent : queue->incoming) {
                 sent->done = true;
@@ -63,7 +62,7 @@ void resetUser() {
         s.desktop.rect = RECT{0, 0, s.screenWidth, s.screenHeight};
         s.workArea.reset();
     }
-    for (HWND hwnd : all) withdrawWindow(hwnd);
+    resetAnnouncements();
     resetTimers();
     resetInput();
     resetMenus();

@@ -141,7 +141,6 @@ bool requestRemoteForeground(HWND hwnd);
 
 // Looks a live window up; the mutex must be held. The desktop is found too.
 Window* lookup(State& s, HWND hwnd);
-Window* lookup(HWND hwnd);
 
 // The calling thread's queue, created on first use.
 std::shared_ptr<ThreadQueue> currentQueue(State& s);

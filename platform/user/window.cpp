@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "user_state.h"
+#include "window_announce.h"
 
 namespace platform::user {
 namespace {
@@ -349,9 +350,12 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) {
-    State& s = state();
-    Lock lock(s.mutex);
-    return lookup(s, hwnd) != nullptr;
+    {
+        State& s = state();
+        Lock lock(s.mutex);
+        if (lookup(s, hwnd)) return TRUE;
+    }
+    return isRemoteWindow(hwnd);
 }
 
 BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
