@@ -28,9 +28,6 @@ HRGN regionToRgn(const SkinRegion& region, int width, int height, int dx = 0, in
 // with its own mode, and one without a mode is dropped. Null when none builds.
 HRGN regionSetToRgn(const std::vector<SkinRegion>& regions, int width, int height, int dx = 0, int dy = 0);
 
-// Whether (x, y) lies in the area's shape at a W x H window.
-bool resizeAreaContains(const ResizeArea& area, int x, int y, int width, int height);
-
 // The direction of the first resize area holding the point, else kNoDirection.
 int resizeHitTest(const ResizeSpec& resize, int x, int y, int width, int height);
 

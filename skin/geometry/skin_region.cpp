@@ -52,9 +52,14 @@ HRGN regionSetToRgn(const std::vector<SkinRegion>& regions, int width, int heigh
     return result;
 }
 
-bool resizeAreaContains(const ResizeArea& area, int x, int y, int width, int height)
+HRGN ResizeArea::toRgn(int width, int height) const
 {
-    HRGN shape = regionSetToRgn(area.regions, width, height);
+    return regionSetToRgn(regions, width, height);
+}
+
+bool ResizeArea::contains(int x, int y, int width, int height) const
+{
+    HRGN shape = toRgn(width, height);
     if (!shape)
         return false;
     const bool inside = PtInRegion(shape, x, y);
@@ -65,7 +70,7 @@ bool resizeAreaContains(const ResizeArea& area, int x, int y, int width, int hei
 int resizeHitTest(const ResizeSpec& resize, int x, int y, int width, int height)
 {
     for (const ResizeArea& area : resize.areas) {
-        if (resizeAreaContains(area, x, y, width, height))
+        if (area.contains(x, y, width, height))
             return area.direction;
     }
     return kNoDirection;

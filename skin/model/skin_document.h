@@ -26,6 +26,7 @@ public:
     std::size_t setPath(std::string_view path);
     // The directory (ending in a backslash) that file attributes are relative to.
     void setSkinDirectory(std::string_view directory);
+    void storeSkinDir(std::string_view directory) { setSkinDirectory(directory); }  // the buddy list's name
     // 0 on success, 1 when the file could not be parsed at all.
     int loadSkin();
 

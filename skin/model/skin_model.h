@@ -81,6 +81,10 @@ struct ResizeArea {
     SkinText type;
     std::vector<SkinRegion> regions;
     int direction = kNoDirection;
+
+    // The area's shape at a W x H window, combined as a region set (geometry).
+    HRGN toRgn(int width, int height) const;
+    bool contains(int x, int y, int width, int height) const;
 };
 
 struct ResizeSpec {
