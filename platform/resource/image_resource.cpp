@@ -11,9 +11,6 @@
 namespace platform::resource {
 namespace {
 
-// The size of standard icons and cursors, chosen when a load names none.
-constexpr int kSystemIconSize = 32;
-
 struct GroupEntry {
     int width;
     int height;
@@ -28,8 +25,8 @@ std::optional<GroupEntry> chooseImage(std::span<const uint8_t> group, bool curso
     r.word();
     r.word();
     uint16_t count = r.word();
-    if (width <= 0) width = kSystemIconSize;
-    if (height <= 0) height = kSystemIconSize;
+    if (width <= 0) width = GetSystemMetrics(cursor ? SM_CXCURSOR : SM_CXICON);
+    if (height <= 0) height = GetSystemMetrics(cursor ? SM_CYCURSOR : SM_CYICON);
     std::optional<GroupEntry> best;
     int bestDistance = 0;
     for (uint16_t i = 0; i < count; ++i) {

@@ -260,6 +260,60 @@ TEST_F(Dialogs, ChildPagesNeedTheirControlClassesAndJoinTheParentsTabOrder) {
     UnregisterClass("SysTreeView32", nullptr);
 }
 
+constexpr UINT kQueryCode = 77;
+HBRUSH labelBrush = nullptr;
+
+INT_PTR CALLBACK answeringProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == kQueryCode) {
+        SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0x5150);
+        return TRUE;
+    }
+    if (message == WM_CTLCOLORSTATIC) return reinterpret_cast<INT_PTR>(labelBrush);
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(Dialogs, ProceduresAnswerThroughMsgResultAndColourMessages) {
+    labelBrush = CreateSolidBrush(RGB(200, 0, 0));
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, answeringProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    NMHDR query{GetDlgItem(dialog, IDC_ACCOUNTS), IDC_ACCOUNTS, kQueryCode};
+    EXPECT_EQ(SendMessage(dialog, WM_NOTIFY, IDC_ACCOUNTS, reinterpret_cast<LPARAM>(&query)), 0x5150);
+    NMHDR other{query.hwndFrom, IDC_ACCOUNTS, kQueryCode + 1};
+    EXPECT_EQ(SendMessage(dialog, WM_NOTIFY, IDC_ACCOUNTS, reinterpret_cast<LPARAM>(&other)), 0);
+    HWND label = GetWindow(dialog, GW_CHILD);  // "&Name:", the first control
+    EXPECT_EQ(SendMessage(dialog, WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(label)),
+              reinterpret_cast<LRESULT>(labelBrush));
+    ShowWindow(dialog, SW_SHOW);
+    UpdateWindow(dialog);
+    testapi::pumpMessages();
+    RECT r;
+    GetWindowRect(label, &r);
+    EXPECT_EQ(testapi::screenPixel(r.right - 2, r.top + 1), RGB(200, 0, 0));  // the label painted on the dialog's brush
+
+    struct IntCase {
+        const char* text;
+        BOOL isSigned;
+        UINT value;
+        BOOL translated;
+    } ints[] = {{"42", FALSE, 42, TRUE},     {" -7 ", TRUE, static_cast<UINT>(-7), TRUE}, {"-7", FALSE, 0, FALSE},
+                {"12ab", FALSE, 0, FALSE},  {"", FALSE, 0, FALSE},  {"4294967295", FALSE, 4294967295u, TRUE},
+                {"4294967296", FALSE, 0, FALSE}, {"2147483648", TRUE, 0, FALSE}};
+    for (const IntCase& c : ints) {
+        SetDlgItemText(dialog, IDC_NAME, c.text);
+        BOOL translated = -1;
+        EXPECT_EQ(GetDlgItemInt(dialog, IDC_NAME, &translated, c.isSigned), c.value) << c.text;
+        EXPECT_EQ(translated, c.translated) << c.text;
+    }
+    SetDlgItemInt(dialog, IDC_NAME, static_cast<UINT>(-15), TRUE);
+    char text[16];
+    EXPECT_EQ(GetDlgItemText(dialog, IDC_NAME, text, sizeof text), 3u);
+    EXPECT_STREQ(text, "-15");
+    EXPECT_EQ(GetDlgItemText(dialog, 4242, text, sizeof text), 0u);
+    EXPECT_STREQ(text, "");
+    DestroyWindow(dialog);
+    DeleteObject(labelBrush);
+}
+
 TEST_F(Dialogs, PaintInSystemColoursWithTheChecksShown) {
     HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
     ASSERT_NE(dialog, nullptr);
