@@ -241,6 +241,8 @@ TAB, DRAWER_W, DRAWER_H, SEPARATOR_Y = 14, 200, 408, 200
 TOOLBAR_TIPS = ['Buddy List', 'Connect', 'Private Message', 'Join a Channel', 'Send a File', 'DCC Chat',
                 'Encrypted DCC Chat', 'List Channels', 'Finger', 'Help']
 TOOLBAR_CELL, TOOLBAR_TOP = 28, 10  # toolbar rows within the frame's lower band
+# Narrowest body: the menu bar (x 12 to 429) must stay clear of the strip 67 from the right.
+MAIN_MIN_W, MAIN_MIN_H = 500, 320
 
 
 def draw_main_frame():
@@ -293,7 +295,7 @@ def tessivar_xml():
     body = f'''<bitmap name="frame" file="frame.bmp"/>
 <bitmap name="drawer" file="drawer.bmp"/>
 <bitmap name="widgets" file="widgets.bmp"/>
-<component name="Main Interface" minx="440" miny="300">
+<component name="Main Interface" minx="{MAIN_MIN_W}" miny="{MAIN_MIN_H}">
 {colour('backcolor', BODY)}
 <mainregion>{roundrect(24)}</mainregion>
 {frame_pieces('frame', MAIN_W, MAIN_H, MAIN_TOP, MAIN_BOTTOM, MAIN_SIDE, 120, 140)}
