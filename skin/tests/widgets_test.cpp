@@ -221,6 +221,10 @@ TEST_F(Widgets, HostClassNameServesOneWindowWhileOtherRevisionsReplaceIt)
         second.setParent(m_parent, nullptr);
         EXPECT_EQ(second.create(c.className), c.secondCreated) << c.className;
     }
+    ChildWindow overlong;
+    overlong.setParent(m_parent, nullptr);
+    EXPECT_FALSE(overlong.create(std::string(ChildWindow::kMaxClassName + 1, 'c')));
+    EXPECT_EQ(overlong.window(), nullptr);
 }
 
 TEST_F(Widgets, DestroyingAHostWidgetEndsTheMessageLoop)
