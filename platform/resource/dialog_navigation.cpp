@@ -1,6 +1,7 @@
 // Keyboard navigation in dialogs: tab order, groups and arrow keys, Enter
 // for the default button and Esc for Cancel (IsDialogMessage).
 #include <algorithm>
+#include <cctype>
 
 #include "resource/controls.h"
 #include "resource/dialog_state.h"
@@ -63,6 +64,52 @@ std::vector<HWND>::const_iterator position(const std::vector<HWND>& controls, HW
         if (it != controls.end()) return it;
     }
     return controls.end();
+}
+
+// The character after a single '&' in a control's text, lower-cased; 0 when none.
+char mnemonicOf(HWND control) {
+    char text[256];
+    GetWindowText(control, text, sizeof text);
+    for (const char* c = text; *c; ++c) {
+        if (*c != '&') continue;
+        if (c[1] == '&') {
+            ++c;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c[1])));
+    }
+    return 0;
+}
+
+// Alt+letter, or a letter the focus does not take: the control whose text
+// marks that letter gets it. A label hands it on to the control after it;
+// a button is clicked.
+bool handleMnemonic(HWND dialog, char key) {
+    key = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+    std::vector<HWND> controls = dialogControls(dialog);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        HWND control = controls[i];
+        LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+        bool noPrefix = (code & DLGC_STATIC) && (styleOf(control) & SS_NOPREFIX);
+        if (!isUsable(control) || noPrefix || mnemonicOf(control) != key) continue;
+        if ((code & DLGC_STATIC) && !(code & DLGC_BUTTON)) {
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                if (isUsable(controls[j]) && !(SendMessage(controls[j], WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) {
+                    focusControl(dialog, controls[j]);
+                    return true;
+                }
+            }
+            return true;
+        }
+        if (code & DLGC_BUTTON) {
+            if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) focusControl(dialog, control);
+            SendMessage(control, BM_CLICK, 0, 0);
+        } else {
+            focusControl(dialog, control);
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -155,6 +202,12 @@ BOOL WINAPI IsDialogMessage(HWND dialog, LPMSG msg) {
             return TRUE;
         default: break;
         }
+    }
+    if (msg->message == WM_SYSCHAR || msg->message == WM_CHAR) {
+        HWND focus = GetFocus();
+        LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
+        bool focusTakesIt = msg->message == WM_CHAR && (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS));
+        if (!focusTakesIt && handleMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
     }
     TranslateMessage(msg);
     DispatchMessage(msg);

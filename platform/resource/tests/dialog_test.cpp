@@ -139,6 +139,32 @@ TEST_F(Dialogs, ArrowsMoveAndCheckWithinTheRadioGroup) {
     DestroyWindow(dialog);
 }
 
+TEST_F(Dialogs, MnemonicsFocusLabelledControlsAndClickButtons) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    auto alt = [&](char key) {
+        MSG msg{GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(key), 0, 0, {}};
+        IsDialogMessage(dialog, &msg);
+    };
+    alt('p');  // "&Password:" hands the focus to the edit after it
+    EXPECT_EQ(focusedId(), IDC_PASSWORD);
+    alt('R');  // "&Remember" is clicked
+    EXPECT_EQ(focusedId(), IDC_REMEMBER);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_REMEMBER), BST_CHECKED);
+    alt('n');
+    EXPECT_EQ(focusedId(), IDC_NAME);
+    alt('q');  // no control marks it
+    EXPECT_EQ(focusedId(), IDC_NAME);
+    // A plain letter goes to an edit that has the focus, not to a mnemonic.
+    MSG typed{GetFocus(), WM_CHAR, 'r', 0, 0, {}};
+    IsDialogMessage(dialog, &typed);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_REMEMBER), BST_CHECKED);
+    char name[8];
+    GetDlgItemText(dialog, IDC_NAME, name, sizeof name);
+    EXPECT_STREQ(name, "r");
+    DestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, EnterAndEscapeEndModalDialogs) {
     struct Case {
         const char* name;
