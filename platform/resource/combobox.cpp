@@ -140,6 +140,10 @@ public:
             return 0;
         }
         case WM_ERASEBKGND: return 1;
+        case WM_DESTROY:
+            if (m_list) DestroyWindow(m_list);
+            m_list = nullptr;
+            break;
         default: break;
         }
         return Control::handle(message, wParam, lParam);
@@ -158,6 +162,9 @@ public:
         HWND focus = GetFocus();
         return focus && (focus == m_hwnd || focus == m_edit);
     }
+
+    const ItemList& items() const { return m_items; }
+    int current() const { return m_current; }
 
 private:
     DWORD type() const { return style() & 3; }
@@ -216,10 +223,29 @@ private:
         if (byUser && changed) notifyParent(CBN_SELCHANGE);
     }
 
+    // The dropped list is a popup below the field, owned by the top-level
+    // window, that shows the items and takes the click that picks one.
     void setDropped(bool dropped) {
         if (dropped == m_dropped || type() == CBS_SIMPLE) return;
         if (dropped) notifyParent(CBN_DROPDOWN);
         m_dropped = dropped;
+        if (dropped) {
+            RECT field;
+            GetWindowRect(m_hwnd, &field);
+            m_list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER, field.left,
+                                    field.bottom, field.right - field.left, m_listHeight,
+                                    GetAncestor(m_hwnd, GA_ROOT), nullptr, nullptr, m_hwnd);
+            if (m_list) {
+                SendMessage(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
+                // Shown without taking the activation (and so the focus) from the field.
+                SetWindowPos(m_list, HWND_TOPMOST, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            }
+        } else if (m_list) {
+            HWND list = m_list;
+            m_list = nullptr;
+            DestroyWindow(list);
+        }
         invalidate();
         if (!dropped) notifyParent(CBN_CLOSEUP);
     }
@@ -235,11 +261,52 @@ private:
     int m_current = -1;
     int m_listHeight;
     HWND m_edit = nullptr;
+    HWND m_list = nullptr;
     bool m_dropped = false;
     bool m_settingEdit = false;
 };
 
 const ATOM kComboBoxClass = registerControlClass<ComboBox>("ComboBox");
+
+// The dropped list of a drop-down combo box.
+class DroppedList : public Control {
+public:
+    DroppedList(HWND hwnd, const CREATESTRUCT& create)
+        : Control(hwnd, create), m_combo(static_cast<HWND>(create.lpCreateParams)) {}
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        ComboBox* box = controlOf<ComboBox>(m_combo);
+        switch (message) {
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_LBUTTONUP: {
+            int at = box ? top(*box) + static_cast<SHORT>(HIWORD(lParam)) / lineHeight(*this) : -1;
+            // Picking closes the list and destroys this window: nothing may follow it.
+            if (box && box->items().valid(at)) box->pick(at);
+            return 0;
+        }
+        case WM_PAINT:
+            if (box) paintList(*this, ListPaint{&box->items(), top(*box), lineHeight(*this), box->current(), -1, false});
+            else ValidateRect(m_hwnd, nullptr);
+            return 0;
+        case WM_ERASEBKGND: return 1;
+        default: break;
+        }
+        return Control::handle(message, wParam, lParam);
+    }
+
+private:
+    // The first item shown: the top, or so far down that the current item shows.
+    int top(const ComboBox& box) const {
+        RECT client;
+        GetClientRect(m_hwnd, &client);
+        int rows = std::max(1, static_cast<int>(client.bottom) / lineHeight(*this));
+        return std::max(0, box.current() - rows + 1);
+    }
+
+    HWND m_combo;
+};
+
+const ATOM kDroppedListClass = registerControlClass<DroppedList>("ComboLBox", CS_SAVEBITS);
 
 }  // namespace
 

@@ -321,6 +321,30 @@ TEST_F(Controls, DropDownCombosEditAndPickWithNotifications) {
     EXPECT_EQ(SendMessage(combo, CB_GETLBTEXTLEN, 5, 0), CB_ERR);
 }
 
+TEST_F(Controls, TheDroppedListPicksTheClickedItem) {
+    HWND combo = make("ComboBox", CBS_DROPDOWNLIST, "", 100, 120);
+    for (const char* name : {"one", "two", "three"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    RECT field;
+    GetWindowRect(combo, &field);
+    testapi::click(field.left + 5, (field.top + field.bottom) / 2);
+    EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    HWND list = FindWindow("ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    RECT shown;
+    GetWindowRect(list, &shown);
+    EXPECT_EQ(shown.top, field.bottom);
+    int row = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    POINT second{5, row + row / 2};
+    ClientToScreen(list, &second);
+    notifications.clear();
+    testapi::click(second.x, second.y);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(textOf(combo), "two");
+    EXPECT_EQ(codes(), (std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
 TEST_F(Controls, DropDownListCombosSelectByText) {
     HWND combo = make("ComboBox", CBS_DROPDOWNLIST, "", 100, 120);
     for (const char* name : {"one", "two"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
