@@ -1,0 +1,353 @@
+// The main window's lifecycle and message handling.
+#include "host_window.h"
+
+#include <windows.h>
+
+#include "geometry/skin_geometry.h"
+#include "resource_ids.h"
+
+namespace {
+
+constexpr UINT_PTR kStartupDialogTimer = 1;
+constexpr UINT_PTR kFlashTimer = 2000;
+constexpr UINT_PTR kSplashTimer = 1;
+constexpr int kSplashWidth = 187;
+constexpr int kSplashHeight = 71;
+
+const char* const kClassName = "tessivar";
+
+int width(const RECT& r) { return r.right - r.left; }
+int height(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
+
+HostWindow::HostWindow(HostServices& services, ComponentRegistry& registry, HostContext& context)
+    : m_services(services),
+      m_registry(registry),
+      m_context(context),
+      m_settings(services, context.paths.settingsFile),
+      m_hub(registry, context, *this),
+      m_flash(*this) {}
+
+HostWindow::~HostWindow() {
+    if (m_window && IsWindow(m_window)) SetWindowLongPtr(m_window, GWLP_USERDATA, 0);
+}
+
+bool HostWindow::registerClass(HINSTANCE instance) {
+    WNDCLASS windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = &HostWindow::windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(IDI_TESSIVAR));
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kClassName;
+    return RegisterClass(&windowClass) != 0;
+}
+
+bool HostWindow::create(HINSTANCE instance, int showCommand) {
+    m_context.instance = instance;
+    HWND created = CreateWindowEx(0, kClassName, "Tessivar",
+                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX,
+                                  30, 30, 640, 480, nullptr, nullptr, instance, this);
+    if (!created) return false;
+    ShowWindow(created, showCommand);
+    UpdateWindow(created);
+    return true;
+}
+
+LRESULT CALLBACK HostWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
+        auto* self = static_cast<HostWindow*>(create->lpCreateParams);
+        self->m_window = window;
+        SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtr(window, GWLP_USERDATA));
+    return self ? self->handle(message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: onCreate(); return 0;
+    case WM_DESTROY: onDestroy(); return 0;
+    case WM_TIMER: onTimer(wParam); return 0;
+    case WM_SYSCOMMAND: onSysCommand(wParam, lParam); return 0;
+    case WM_SETFOCUS: onFocus(); return 0;
+    case WM_COMMAND: m_hub.command(LOWORD(wParam)); return 0;
+    case WM_NCRBUTTONUP: trackPopupMenu(); return 0;
+    case WM_ROUTE_EVENT:
+        return m_hub.routeEvent(reinterpret_cast<const RouteHeader*>(wParam), reinterpret_cast<void*>(lParam));
+    case WM_MENU_COMMAND:
+        m_hub.menuCommand(reinterpret_cast<const char*>(wParam), reinterpret_cast<const char*>(lParam));
+        return 0;
+    case WM_TOOLBAR_COMMAND: m_hub.toolbarCommand(reinterpret_cast<const char*>(wParam)); return 0;
+    case WM_SET_ALWAYS_ON_TOP: m_hub.setAlwaysOnTop(lParam != 0); return 0;
+    case WM_RELAY_ADDSTUFF: m_hub.relayAddStuff(reinterpret_cast<const int32_t*>(wParam)); return 0;
+    case WM_RELAY_ADDPTR:
+        m_hub.relayAddPtr(reinterpret_cast<const int32_t*>(wParam), reinterpret_cast<void*>(lParam));
+        return 0;
+    case WM_MESSAGE_ARRIVED: m_flash.arrived(); return 0;
+    case WM_MESSAGE_SEEN: m_flash.seen(); return 0;
+    default: return DefWindowProc(m_window, message, wParam, lParam);
+    }
+}
+
+void HostWindow::onCreate() {
+    m_context.mainWindow = m_window;
+    const HostPaths& paths = m_context.paths;
+
+    m_skin.setSkinDirectory(paths.skinDir);
+    m_skin.setPath(paths.skinDir + "tessivar.xml");
+    if (m_skin.loadSkin() != 0)
+        m_services.messageBox(m_window, "Tessivar:Error parsing skin file.", "SKIN FILE ERROR",
+                              HostServices::BoxButtons::Ok);
+    int tabWidth = 0;
+    if (const skin::ComponentSkin* main = m_skin.findComponent("Main Interface")) m_minimum = SIZE{main->minX, main->minY};
+    if (const skin::ComponentSkin* drawer = m_skin.findComponent("Drawer"))
+        if (const skin::SkinBackground* tab = drawer->findBackground("tab"); tab && tab->source)
+            tabWidth = tab->source->right - tab->source->left;
+
+    // The first-run questionnaire is its own dialog; this records that it ran.
+    if (!m_settings.firstTimeDone()) {
+        m_context.firstRun = 1;
+        m_settings.markFirstTimeDone();
+    }
+    m_context.systemTray = m_settings.systemTray();
+
+    RECT current;
+    GetWindowRect(m_window, &current);
+    SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    WindowPlacement placed = m_settings.placement(screen, {width(current), height(current)}, m_minimum, tabWidth);
+    m_drawerWidth = placed.drawerWidth;
+    MoveWindow(m_window, placed.left, placed.top, placed.width + placed.drawerWidth, placed.height, TRUE);
+
+    m_drawerSeparator = m_settings.drawerSeparator();
+    m_context.showConnectionDialogOnStartup = m_settings.showOnStartup();
+    m_context.alwaysOnTop = m_settings.alwaysOnTop();
+    SetWindowPos(m_window, m_context.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+    HMENU systemMenu = GetSystemMenu(m_window, FALSE);
+    AppendMenu(systemMenu, MF_STRING | (m_context.alwaysOnTop ? MF_CHECKED : MF_UNCHECKED), ID_ALWAYS_ON_TOP,
+               "&Always on Top\tCtrl+A");
+    AppendMenu(systemMenu, MF_STRING, ID_PREFERENCES, "&Preferences...\tCtrl+P");
+    EnableMenuItem(systemMenu, SC_MOVE, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(systemMenu, SC_MINIMIZE, MF_BYCOMMAND | MF_GRAYED);
+
+    m_registry.setWindow(m_window, m_context.instance);
+    m_stages = std::make_unique<StartupStages>(m_registry, m_context, m_services, *this);
+    DialogBoxParam(m_context.instance, MAKEINTRESOURCE(IDD_SPLASH), m_window, &HostWindow::splashProc,
+                   reinterpret_cast<LPARAM>(this));
+
+    ShowWindow(m_window, SW_SHOW);
+    m_popup = LoadMenu(m_context.instance, MAKEINTRESOURCE(IDM_POPUP));
+    SetTimer(m_window, kStartupDialogTimer, 1, nullptr);
+}
+
+void HostWindow::onDestroy() {
+    KillTimer(m_window, kFlashTimer);
+    if (m_popup) DestroyMenu(m_popup);
+    m_popup = nullptr;
+    if (m_drawerFont) DeleteObject(m_drawerFont);
+    m_drawerFont = nullptr;
+    if (m_fontAdded) RemoveFontResource("tahoma.ttf");
+    m_fontAdded = false;
+
+    ShutdownSettings settings;
+    settings.alwaysOnTop = m_context.alwaysOnTop;
+    settings.showOnStartup = m_context.showConnectionDialogOnStartup;
+    settings.systemTray = m_context.systemTray != 0;
+    GetWindowRect(m_window, &settings.window);
+    settings.drawerWidth = m_drawerWidth;
+    settings.drawerSeparator = m_drawerSeparator;
+    m_settings.writeShutdown(settings);
+
+    for (int i = 0; i < m_registry.count(); ++i) m_registry.record(i)->hideAll();
+    PostQuitMessage(0);
+}
+
+void HostWindow::onTimer(UINT_PTR id) {
+    if (id == kFlashTimer) {
+        m_flash.tick();
+        return;
+    }
+    if (id != kStartupDialogTimer || m_startupDialogGuard) return;
+    // Ticks that arrive while the dialog runs must not open a second one.
+    m_startupDialogGuard = true;
+    if (!m_context.firstRun && m_context.showConnectionDialogOnStartup) {
+        runConnectionManager();
+        if (m_context.talkAddCompPtr) m_context.talkAddCompPtr(200, nullptr);
+    }
+    KillTimer(m_window, kStartupDialogTimer);
+}
+
+void HostWindow::onSysCommand(WPARAM command, LPARAM lParam) {
+    if (command == ID_ALWAYS_ON_TOP) {
+        m_hub.command(ID_ALWAYS_ON_TOP);
+    } else if (command == ID_PREFERENCES) {
+        openPreferences();
+    } else if ((command & 0xFFF0) == SC_MINIMIZE) {
+        ShowWindow(m_window, m_context.systemTray ? SW_HIDE : SW_MINIMIZE);
+    } else {
+        DefWindowProc(m_window, WM_SYSCOMMAND, command, lParam);
+    }
+}
+
+void HostWindow::onFocus() {
+    m_flash.focused();
+    if (m_context.talkAddCompPtr) m_context.talkAddCompPtr(200, nullptr);
+}
+
+void HostWindow::trackPopupMenu() {
+    if (!m_popup) return;
+    HMENU popup = GetSubMenu(m_popup, 0);
+    CheckMenuItem(popup, ID_ALWAYS_ON_TOP, MF_BYCOMMAND | (m_context.alwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
+    POINT cursor;
+    GetCursorPos(&cursor);
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_window, nullptr);
+}
+
+INT_PTR CALLBACK HostWindow::splashProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtr(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        self = reinterpret_cast<HostWindow*>(lParam);
+        SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        self->m_splash = dialog;
+        SetTimer(dialog, kSplashTimer, 250, nullptr);
+        self->m_splashBitmaps[0] = LoadBitmap(self->m_context.instance, MAKEINTRESOURCE(IDB_SPLASH));
+        self->m_splashBitmaps[1] = LoadBitmap(self->m_context.instance, MAKEINTRESOURCE(IDB_SPLASH_PROGRESS));
+        SetWindowPos(dialog, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2 - 93,
+                     GetSystemMetrics(SM_CYSCREEN) / 2 - 35, kSplashWidth, kSplashHeight, SWP_NOZORDER);
+        return TRUE;
+    case WM_PAINT:
+        if (self) self->paintSplash(dialog);
+        return TRUE;
+    case WM_TIMER:
+        if (!self || wParam != kSplashTimer) return FALSE;
+        KillTimer(dialog, kSplashTimer);
+        self->m_stages->startComponents();
+        for (HBITMAP& bitmap : self->m_splashBitmaps) {
+            if (bitmap) DeleteObject(bitmap);
+            bitmap = nullptr;
+        }
+        self->m_splash = nullptr;
+        EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void HostWindow::paintSplash(HWND dialog) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    HDC source = CreateCompatibleDC(dc);
+    if (m_splashBitmaps[0]) {
+        HGDIOBJ old = SelectObject(source, m_splashBitmaps[0]);
+        BitBlt(dc, 0, 0, kSplashWidth, kSplashHeight, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+    }
+    if (m_splashBitmaps[1]) {
+        HGDIOBJ old = SelectObject(source, m_splashBitmaps[1]);
+        BitBlt(dc, 59, 45, m_context.stage * 17, 8, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+    }
+    DeleteDC(source);
+    EndPaint(dialog, &paint);
+}
+
+// ---- HostActions -----------------------------------------------------------
+// The preferences dialog, the Connection Manager and the help viewer come
+// with their own dialogs; until then these requests open nothing.
+
+HWND HostWindow::openPreferencesHidden() { return nullptr; }
+void HostWindow::openPreferences() {}
+void HostWindow::showHostPage(const std::string&) {}
+void HostWindow::showHelp(const std::string&) {}
+void HostWindow::runConnectionManager() {}
+
+void HostWindow::destroyMainWindow() {
+    // Posted, so a component's child window that asked is not destroyed
+    // inside its own handler.
+    PostMessage(m_window, WM_CLOSE, 0, 0);
+}
+
+void HostWindow::setTopmost(bool onTop) {
+    SetWindowPos(m_window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    CheckMenuItem(GetSystemMenu(m_window, FALSE), ID_ALWAYS_ON_TOP,
+                  MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void HostWindow::toggleMainWindowShown() { ShowWindow(m_window, IsWindowVisible(m_window) ? SW_HIDE : SW_SHOW); }
+
+// ---- StartupView -----------------------------------------------------------
+
+SIZE HostWindow::bodySize() {
+    RECT r;
+    GetWindowRect(m_window, &r);
+    return {width(r) - m_drawerWidth, height(r)};
+}
+
+StartupView::Placement HostWindow::mainControl(const char* name) {
+    Placement placement;
+    const skin::ComponentSkin* main = m_skin.findComponent("Main Interface");
+    const skin::IControl* control = main ? main->findIControl(name) : nullptr;
+    if (!control) return placement;
+    placement.visible = control->visible;
+    if (control->rect) {
+        SIZE body = bodySize();
+        placement.rect = skin::resolveRect(*control->rect, body.cx, body.cy);
+    }
+    return placement;
+}
+
+bool HostWindow::drawerControlVisible(const char* name) {
+    const skin::ComponentSkin* drawer = m_skin.findComponent("Drawer");
+    const skin::IControl* control = drawer ? drawer->findIControl(name) : nullptr;
+    return control && control->visible;
+}
+
+void HostWindow::stageDone(int) {
+    if (!m_splash) return;
+    InvalidateRect(m_splash, nullptr, FALSE);
+    UpdateWindow(m_splash);
+}
+
+void HostWindow::hideSplash() {
+    if (m_splash) ShowWindow(m_splash, SW_HIDE);
+}
+
+void HostWindow::addFontResource() {
+    AddFontResource("tahoma.ttf");
+    m_fontAdded = true;
+}
+
+HFONT HostWindow::createDrawerFont() {
+    if (!m_drawerFont)
+        m_drawerFont = CreateFont(12, 0, 0, 0, FW_SEMIBOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, "Tahoma");
+    return m_drawerFont;
+}
+
+// The drawer's scroll widgets and their layout belong to the drawer, which
+// comes with the frame; the start-up only tells it where the list scrolled.
+void HostWindow::createScrollControls() {}
+void HostWindow::setDrawerScrollPosition(int) {}
+void HostWindow::setDrawerScrollRange(int) {}
+
+void HostWindow::addToConnectionManager(ComponentRecord& record) { m_mediums.push_back(&record); }
+
+// ---- MessageFlash::Window ------------------------------------------------------
+
+bool HostWindow::inFront() {
+    return GetActiveWindow() == m_window && IsWindowVisible(m_window) && !IsIconic(m_window);
+}
+
+bool HostWindow::trayInsteadOfCaption() { return m_context.systemTray && !IsWindowVisible(m_window); }
+void HostWindow::startTimer() { SetTimer(m_window, kFlashTimer, 300, nullptr); }
+void HostWindow::stopTimer() { KillTimer(m_window, kFlashTimer); }
+void HostWindow::flashCaption(bool inverted) { FlashWindow(m_window, inverted ? TRUE : FALSE); }
+
+// The tray icon comes with the shell's notification area.
+void HostWindow::showTrayIcon(bool) {}

@@ -1,0 +1,88 @@
+// The main window: its creation and destruction, timers, focus and system
+// menu, the splash that runs the staged start-up, and the window side of
+// the hub (HostActions) and of the start-up (StartupView).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host_settings.h"
+#include "message_flash.h"
+#include "model/skin_document.h"
+#include "route_hub.h"
+#include "startup_stages.h"
+
+class HostWindow : public HostActions, public StartupView, private MessageFlash::Window {
+public:
+    HostWindow(HostServices& services, ComponentRegistry& registry, HostContext& context);
+    ~HostWindow() override;
+
+    static bool registerClass(HINSTANCE instance);
+    // Creates and shows the main window; the whole start-up runs inside.
+    bool create(HINSTANCE instance, int showCommand);
+    HWND window() const { return m_window; }
+    int32_t channelsList() const { return m_stages ? m_stages->channelsList() : -1; }
+
+    // HostActions
+    HWND openPreferencesHidden() override;
+    void openPreferences() override;
+    void showHostPage(const std::string& page) override;
+    void showHelp(const std::string& target) override;
+    void runConnectionManager() override;
+    void destroyMainWindow() override;
+    void setTopmost(bool onTop) override;
+    void toggleMainWindowShown() override;
+
+    // StartupView
+    SIZE bodySize() override;
+    Placement mainControl(const char* name) override;
+    bool drawerControlVisible(const char* name) override;
+    void stageDone(int stage) override;
+    void hideSplash() override;
+    void addFontResource() override;
+    HFONT createDrawerFont() override;
+    void createScrollControls() override;
+    void setDrawerScrollPosition(int position) override;
+    void setDrawerScrollRange(int range) override;
+    void addToConnectionManager(ComponentRecord& record) override;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR CALLBACK splashProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void onCreate();
+    void onDestroy();
+    void onTimer(UINT_PTR id);
+    void onSysCommand(WPARAM command, LPARAM lParam);
+    void onFocus();
+    void trackPopupMenu();
+    void paintSplash(HWND dialog);
+
+    // MessageFlash::Window
+    bool inFront() override;
+    bool trayInsteadOfCaption() override;
+    void startTimer() override;
+    void stopTimer() override;
+    void flashCaption(bool inverted) override;
+    void showTrayIcon(bool arrived) override;
+
+    HostServices& m_services;
+    ComponentRegistry& m_registry;
+    HostContext& m_context;
+    HostSettings m_settings;
+    RouteHub m_hub;
+    MessageFlash m_flash;
+    std::unique_ptr<StartupStages> m_stages;
+    skin::SkinDocument m_skin;
+    HWND m_window = nullptr;
+    HWND m_splash = nullptr;
+    HBITMAP m_splashBitmaps[2] = {nullptr, nullptr};
+    HMENU m_popup = nullptr;
+    HFONT m_drawerFont = nullptr;
+    bool m_fontAdded = false;
+    bool m_startupDialogGuard = false;
+    SIZE m_minimum{0, 0};
+    int m_drawerWidth = 0;
+    int m_drawerSeparator = 100;
+    std::vector<ComponentRecord*> m_mediums;  // for the Connection Manager, in registry order
+};

@@ -1,0 +1,236 @@
+// The host program end to end on the headless platform: WinMain's order,
+// the start-up against the recording libraries, and the shut-down.
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "host_program.h"
+#include "recorder.h"
+#include "testapi/clock.h"
+#include "testapi/user.h"
+#include "win32_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+std::string windowsPath(const fs::path& native) {
+    std::string path = native.string();
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+struct ProgramDir {
+    fs::path root;
+    std::string dir;  // Win32 form with its trailing backslash
+    Win32Services services;
+
+    explicit ProgramDir(const Lines& components) {
+        root = fs::temp_directory_path() /
+               ("tessivar_host_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "skins" / "Default");
+        fs::copy_file(fs::path(TESSIVAR_SOURCE_DIR_FIXTURES) / "skins" / "Default" / "tessivar.xml",
+                      root / "skins" / "Default" / "tessivar.xml");
+        for (const std::string& file : components)
+            fs::copy_file(fs::path(RECORDING_DIR) / file, root / file);
+        dir = windowsPath(root) + "\\";
+        testapi::resetUser();
+        testapi::setWindowAnnouncementDirectory((root / "announce").string());
+        testapi::useVirtualClock();
+        recorderClear();
+    }
+    ~ProgramDir() {
+        testapi::useRealClock();
+        testapi::resetUser();
+        fs::remove_all(root);
+    }
+
+    std::string componentIni() const { return dir + "users\\global\\Component.ini"; }
+    std::string tessivarIni() const { return dir + "users\\default\\tessivar.ini"; }
+    void listEngine() {
+        fs::create_directories(root / "users" / "global");
+        WritePrivateProfileString("Components", "Number", "1", componentIni().c_str());
+        WritePrivateProfileString("Components", "Component00 Filename", (dir + "connect.dll").c_str(),
+                                  componentIni().c_str());
+    }
+    void chooseSkin() {
+        fs::create_directories(root / "users" / "default");
+        WritePrivateProfileString("General", "skin", (dir + "skins\\Default\\").c_str(), tessivarIni().c_str());
+        WritePrivateProfileString("General", "First Time", "yes", tessivarIni().c_str());
+        WritePrivateProfileString("Connection", "ShowOnStartup", "no", tessivarIni().c_str());
+    }
+    std::string read(const std::string& file, const char* section, const char* key) {
+        char value[512];
+        GetPrivateProfileString(section, key, "<none>", value, sizeof value, file.c_str());
+        return value;
+    }
+
+    // Runs the program; once its main window exists and has started, close
+    // is called on another thread (it posts to the window).
+    int run(const std::string& commandLine, std::function<void(HWND)> whenRunning = nullptr) {
+        std::atomic<bool> done{false};
+        std::thread watcher([&] {
+            while (!done) {
+                HWND main = FindWindow("tessivar", "Tessivar");
+                if (main && IsWindowVisible(main)) {
+                    if (whenRunning) whenRunning(main);
+                    PostMessage(main, WM_CLOSE, 0, 0);
+                    return;
+                }
+                // The splash's and the main window's timers run on the virtual clock.
+                testapi::advanceClock(50);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        HostStart start;
+        start.instance = GetModuleHandle(nullptr);
+        start.commandLine = commandLine;
+        start.programDir = dir;
+        int code = runTessivar(start, services);
+        done = true;
+        watcher.join();
+        return code;
+    }
+};
+
+const Lines kStandard = {"connect.dll", "list.dll", "oscar.dll", "talk.dll", "buddy.dll", "peerdeck.dll",
+                         "menu.dll", "toolbar.dll", "msn.dll", "logo.dll", "favorites.dll"};
+
+Lines after(const Lines& lines, const std::string& marker) {
+    auto found = std::find(lines.begin(), lines.end(), marker);
+    return found == lines.end() ? Lines{} : Lines(found + 1, lines.end());
+}
+
+TEST(HostProgram, StartsEveryComponentAndShutsDownInOrder) {
+    ProgramDir program(kStandard);
+    program.listEngine();
+    program.chooseSkin();
+    EXPECT_EQ(program.run(""), 0);
+
+    Lines log = recorderLines();
+    // Every stage ran: the last act of the start-up tells everyone the state.
+    EXPECT_NE(std::find(log.begin(), log.end(), "toolbar.setVariableBool(always_on_top,0)"), log.end());
+    Lines shutDown;
+    for (const std::string& line : after(log, "toolbar.setVariableBool(always_on_top,0)"))
+        if (line.ends_with(".hideAll()") || line.ends_with(".detach")) shutDown.push_back(line);
+    // Registry order: Component.ini, then the scan in the directory's order.
+    const Lines order = {"engine", "buddy", "favorites", "list", "logo", "menu",
+                         "msn", "oscar", "peerdeck", "talk", "toolbar"};
+    Lines expected;
+    for (const std::string& name : order) expected.push_back(name + ".hideAll()");
+    for (auto name = order.rbegin(); name != order.rend(); ++name) expected.push_back(*name + ".detach");
+    EXPECT_EQ(shutDown, expected);
+    EXPECT_EQ(program.read(program.componentIni(), "Components", "Number"), "11");
+    EXPECT_EQ(program.read(program.componentIni(), "Components", "Component00 Filename"), program.dir + "connect.dll");
+    EXPECT_EQ(program.read(program.tessivarIni(), "Window Status", "Width"), "640");
+}
+
+TEST(HostProgram, BadLibrariesAndGarbageInComponentIniDoNotStopTheStart) {
+    ProgramDir program(kStandard);
+    std::ofstream(program.root / "junk.dll") << "not a library";
+    fs::create_directories(program.root / "users" / "global");
+    std::ofstream(program.root / "users" / "global" / "Component.ini")
+        << "garbage before any section\r\n[Components]\r\nthis line has no equals sign\r\n=\r\n"
+        << "Number=2\r\nComponent00 Filename=" << program.dir << "connect.dll\r\n"
+        << "Component01 Filename=" << program.dir << "gone.dll\r\n[[broken\r\n";
+    program.chooseSkin();
+    testapi::queueMessageBoxAnswer(IDOK);
+    EXPECT_EQ(program.run(""), 0);
+
+    Lines log = recorderLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "toolbar.setVariableBool(always_on_top,0)"), log.end());
+    auto boxes = testapi::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Could not locate " + program.dir + "gone.dll or you may be low on memory.");
+    // The missing library stays listed; the junk file was never registered.
+    EXPECT_EQ(program.read(program.componentIni(), "Components", "Number"), "12");
+    EXPECT_EQ(program.read(program.componentIni(), "Components", "Component01 Filename"), program.dir + "gone.dll");
+    for (int i = 0; i < 12; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "Component%02d Filename", i);
+        EXPECT_EQ(program.read(program.componentIni(), "Components", key).find("junk"), std::string::npos);
+    }
+}
+
+TEST(HostProgram, MissingRequiredTypeShowsTheMessageAndAnEmptyWindow) {
+    ProgramDir program({"connect.dll", "list.dll", "oscar.dll", "talk.dll", "buddy.dll", "menu.dll", "toolbar.dll"});
+    program.listEngine();
+    program.chooseSkin();
+    testapi::queueMessageBoxAnswer(IDOK);
+    bool windowRan = false;
+    EXPECT_EQ(program.run("", [&](HWND) { windowRan = true; }), 0);
+    EXPECT_TRUE(windowRan);
+    auto boxes = testapi::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error Loading Core Components.");
+    Lines log = recorderLines();
+    for (const std::string& line : log) EXPECT_EQ(line.find(".setConfig"), std::string::npos) << line;
+}
+
+TEST(HostProgram, SecondCopyAnsweredNoLeavesTheFirstAlone) {
+    ProgramDir program(kStandard);
+    program.chooseSkin();
+    WNDCLASS first{};
+    first.lpfnWndProc = DefWindowProc;
+    first.lpszClassName = "tessivar";
+    RegisterClass(&first);
+    HWND running = CreateWindowEx(0, "tessivar", "Tessivar", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                 nullptr, nullptr, nullptr);
+    testapi::queueMessageBoxAnswer(IDNO);
+    HostStart start;
+    start.programDir = program.dir;
+    EXPECT_EQ(runTessivar(start, program.services), 0);
+    auto boxes = testapi::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "There is another version of Tessivar already running.");
+    EXPECT_EQ(GetForegroundWindow(), running);
+    EXPECT_TRUE(recorderLines().empty());
+}
+
+TEST(HostProgram, UninstallSwitchWritesNoComponentIni) {
+    ProgramDir program(kStandard);
+    program.listEngine();
+    program.chooseSkin();
+    std::ifstream before(program.root / "users" / "global" / "Component.ini");
+    std::string original((std::istreambuf_iterator<char>(before)), {});
+    HostStart start;
+    start.commandLine = "-foo -UNINSTALL";
+    start.programDir = program.dir;
+    EXPECT_EQ(runTessivar(start, program.services), 0);
+    std::ifstream afterwards(program.root / "users" / "global" / "Component.ini");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(afterwards)), {}), original);
+    EXPECT_TRUE(recorderLines().empty());
+}
+
+TEST(HostProgram, WithoutASkinItEndsWithMinusOne) {
+    ProgramDir program(kStandard);
+    testapi::queueMessageBoxAnswer(IDOK);
+    HostStart start;
+    start.programDir = program.dir;
+    EXPECT_EQ(runTessivar(start, program.services), -1);
+    auto boxes = testapi::shownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No skins found, exiting.");
+    EXPECT_EQ(boxes[0].caption, "Please reinstall");
+    EXPECT_TRUE(fs::is_directory(program.root / "users" / "global"));
+    EXPECT_TRUE(fs::is_directory(program.root / "users" / "default"));
+}
+
+TEST(HostProgram, UninstallSwitchTokens) {
+    const std::pair<const char*, bool> cases[] = {
+        {"uninstall", true}, {"/UnInstall", true}, {"-uninstall", true}, {"a b uninstall c", true},
+        {"uninstaller", false}, {"--uninstall", false}, {"", false}, {"x/uninstall", false}};
+    for (auto [line, expected] : cases) EXPECT_EQ(hasUninstallSwitch(line), expected) << line;
+}
+
+}  // namespace
