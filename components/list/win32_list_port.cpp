@@ -89,6 +89,68 @@ private:
 
 }  // namespace
 
+int Win32Menus::itemCount(HMENU menu)
+{
+    return std::max(GetMenuItemCount(menu), 0);
+}
+
+bool Win32Menus::readItem(HMENU menu, int position, MenuEntry& entry)
+{
+    char text[257] = {};
+    MENUITEMINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_DATA | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = sizeof(text) - 1;
+    if (!GetMenuItemInfo(menu, position, TRUE, &info))
+        return false;
+    entry.separator = (info.fType & MFT_SEPARATOR) != 0;
+    entry.state = info.fState;
+    entry.id = info.wID;
+    entry.subMenu = info.hSubMenu;
+    entry.checkedMark = info.hbmpChecked;
+    entry.uncheckedMark = info.hbmpUnchecked;
+    entry.data = info.dwItemData;
+    entry.text = entry.separator ? "" : text;
+    return true;
+}
+
+bool Win32Menus::insertItem(HMENU menu, int position, const MenuEntry& entry)
+{
+    MENUITEMINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_DATA;
+    info.fType = entry.separator ? MFT_SEPARATOR : MFT_STRING;
+    info.fState = entry.state;
+    info.wID = entry.id;
+    info.hSubMenu = entry.subMenu;
+    info.hbmpChecked = entry.checkedMark;
+    info.hbmpUnchecked = entry.uncheckedMark;
+    info.dwItemData = entry.data;
+    std::string text = entry.text;
+    if (!entry.separator) {
+        info.fMask |= MIIM_STRING;
+        info.dwTypeData = text.data();
+        info.cch = static_cast<UINT>(text.size());
+    }
+    return InsertMenuItem(menu, position, TRUE, &info) != 0;
+}
+
+void Win32Menus::deleteItem(HMENU menu, int position)
+{
+    DeleteMenu(menu, position, MF_BYPOSITION);
+}
+
+HMENU Win32Menus::createPopup()
+{
+    return CreatePopupMenu();
+}
+
+void Win32Menus::destroyMenu(HMENU menu)
+{
+    DestroyMenu(menu);
+}
+
 Win32ListPort::Win32ListPort(ListWindow& list, const ListCreateRecord& record, HINSTANCE module)
     : m_list(list), m_parent(record.parent), m_font(record.font), m_rect(record.rect)
 {
@@ -302,9 +364,13 @@ void Win32ListPort::setToolRect(int, const RECT&)
 
 void Win32ListPort::reportToolError()
 {
+    MessageBox(m_window, "Error adding tooltip", "hi", MB_OK);
 }
 
-// Not reached while menus() offers none.
-void Win32ListPort::trackMenu(HMENU, POINT)
+void Win32ListPort::trackMenu(HMENU popup, POINT clientPoint)
 {
+    if (!m_window)
+        return;
+    ClientToScreen(m_window, &clientPoint);
+    TrackPopupMenu(popup, TPM_RIGHTBUTTON, clientPoint.x, clientPoint.y, 0, m_window, nullptr);
 }

@@ -1,11 +1,22 @@
 // The Win32 side of a tree list: its child window of class "Tessivar - List"
-// with control id 5005, the double-buffered paint and timer 1000.
+// with control id 5005, the double-buffered paint, timer 1000 and menus
+// through the menu calls.
 #pragma once
 
 #include <memory>
 
 #include "list_port.h"
 #include "route_list.h"
+
+class Win32Menus : public MenuAccess {
+public:
+    int itemCount(HMENU menu) override;
+    bool readItem(HMENU menu, int position, MenuEntry& entry) override;
+    bool insertItem(HMENU menu, int position, const MenuEntry& entry) override;
+    void deleteItem(HMENU menu, int position) override;
+    HMENU createPopup() override;
+    void destroyMenu(HMENU menu) override;
+};
 
 class Win32ListPort : public ListWindowPort {
 public:
@@ -30,7 +41,7 @@ public:
     void setToolRect(int id, const RECT& rect) override;
     void reportToolError() override;
     void trackMenu(HMENU popup, POINT clientPoint) override;
-    MenuAccess* menus() override { return nullptr; }
+    MenuAccess* menus() override { return &m_menus; }
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -42,4 +53,5 @@ private:
     HFONT m_font;
     RECT m_rect{};
     HWND m_window = nullptr;
+    Win32Menus m_menus;
 };

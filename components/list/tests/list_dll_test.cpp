@@ -1,5 +1,5 @@
-// list.dll through its exports, with real windows: the child window it makes
-// and rows painted where they belong.
+// list.dll through its exports, with real windows: the child window it makes,
+// rows painted where they belong, and the context menu chosen by script.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -194,6 +194,32 @@ TEST_F(ListDll, TextIsDrawnInTheRowsColour)
     ReleaseDC(listWindow(), dc);
     EXPECT_GT(inText, 0);
     EXPECT_EQ(belowText, 0);
+}
+
+TEST_F(ListDll, ContextMenuCommandsReachTheCallback)
+{
+    itemMenu = CreatePopupMenu();
+    AppendMenu(itemMenu, MF_STRING, 4028, "Send Message");
+    HBITMAP red = solidBitmap(kRed);
+    RECT source{0, 0, 20, 20};
+    IconSlot slot{1, &red, &source, {0, 0, 0}, 0};
+    int32_t listId = addCompPtr(LIST_CREATE, &record);
+    int32_t row = addRow(listId, "buddy", &slot);
+    testapi::queuePopupMenuChoice(testapi::MenuChoice::byText("Send Message"));
+    testapi::click(10 + 50, 10 + 5, testapi::MouseButton::Right);
+    testapi::pumpMessages();
+    std::vector<testapi::PopupMenuRecord> shown = testapi::shownPopupMenus();
+    ASSERT_EQ(shown.size(), 1u);
+    std::vector<std::string> texts;
+    for (const testapi::PopupMenuItem& item : shown[0].items)
+        texts.push_back(item.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Send Message", "", "Collapse &All", "E&xpand All", "Scroll"}));
+    ASSERT_FALSE(g_reported.empty());
+    EXPECT_EQ(g_reported.back().event, LIST_EVENT_MENU_COMMAND);
+    EXPECT_EQ(g_reported.back().extra, 4028);
+    EXPECT_EQ(reinterpret_cast<const ListItem*>(g_reported.back().value)->id, row);
+    DestroyMenu(itemMenu);
+    DeleteObject(red);
 }
 
 }  // namespace
