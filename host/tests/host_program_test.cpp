@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "host_program.h"
+#include "route.h"
 #include "recorder.h"
 #include "testapi/clock.h"
 #include "testapi/user.h"
@@ -133,6 +134,46 @@ TEST(HostProgram, StartsEveryComponentAndShutsDownInOrder) {
     EXPECT_EQ(program.read(program.componentIni(), "Components", "Number"), "11");
     EXPECT_EQ(program.read(program.componentIni(), "Components", "Component00 Filename"), program.dir + "connect.dll");
     EXPECT_EQ(program.read(program.tessivarIni(), "Window Status", "Width"), "640");
+}
+
+LRESULT route(HWND window, const char* target, int32_t event, int32_t number, intptr_t payload = 0) {
+    RouteHeader header{};
+    std::snprintf(header.target, sizeof header.target, "%s", target);
+    header.event = event;
+    header.number = number;
+    return SendMessage(window, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), payload);
+}
+
+TEST(HostProgram, TheRunningWindowRoutesEventsSentFromAnotherThread) {
+    ProgramDir program(kStandard);
+    program.listEngine();
+    program.chooseSkin();
+    // A stored position off the screen centres the default window again.
+    WritePrivateProfileString("Window Status", "LocationX", "5000", program.tessivarIni().c_str());
+    WritePrivateProfileString("Window Status", "Width", "900", program.tessivarIni().c_str());
+    LRESULT talk = 0, broadcast = 0, absent = 0;
+    RECT placed{};
+    bool topmost = false;
+    EXPECT_EQ(program.run("", [&](HWND main) {
+        recorderClear();
+        talk = route(main, "TALK", 5, 0);
+        broadcast = route(main, "connect", 34, -1, 1);
+        absent = route(main, "nobody", 1, 0);
+        SendMessage(main, WM_SET_ALWAYS_ON_TOP, 0, 1);
+        topmost = testapi::windowInfo(main).topmost;
+        GetWindowRect(main, &placed);
+    }), 0);
+    EXPECT_EQ(talk, 5 * 10 + 3);  // the talk library's ordinal
+    EXPECT_EQ(broadcast, 3);
+    EXPECT_EQ(absent, 0);
+    EXPECT_TRUE(topmost);
+    EXPECT_EQ(placed.left, 1024 / 2 - 320);
+    EXPECT_EQ(placed.right - placed.left, 640 + 100) << "the default width plus the drawer";
+    Lines log = recorderLines();
+    for (const char* line : {"engine.addCompPtr(34,1)", "msn.addCompPtr(34,1)", "oscar.addCompPtr(34,1)",
+                             "buddy.setVariableBool(always_on_top,1)"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    EXPECT_EQ(program.read(program.tessivarIni(), "Window Status", "Always On Top"), "yes");
 }
 
 TEST(HostProgram, BadLibrariesAndGarbageInComponentIniDoNotStopTheStart) {
