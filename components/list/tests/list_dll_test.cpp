@@ -10,6 +10,7 @@
 
 #include "component_exports.h"
 #include "route_list.h"
+#include "testapi/clock.h"
 #include "testapi/user.h"
 
 namespace {
@@ -219,6 +220,39 @@ TEST_F(ListDll, ContextMenuCommandsReachTheCallback)
     EXPECT_EQ(g_reported.back().extra, 4028);
     EXPECT_EQ(reinterpret_cast<const ListItem*>(g_reported.back().value)->id, row);
     DestroyMenu(itemMenu);
+    DeleteObject(red);
+}
+
+TEST_F(ListDll, TimerAndWheelScrollTheWindow)
+{
+    testapi::useVirtualClock();
+    HBITMAP red = solidBitmap(kRed);
+    RECT source{0, 0, 20, 20};
+    IconSlot slot{1, &red, &source, {0, 0, 0}, 0};
+    int32_t listId = addCompPtr(LIST_CREATE, &record);
+    for (int i = 0; i < 25; ++i)
+        addRow(listId, nullptr, &slot);
+    auto lastScroll = [] {
+        for (auto at = g_reported.rbegin(); at != g_reported.rend(); ++at)
+            if (at->event == LIST_EVENT_SCROLLED)
+                return at->value;
+        return intptr_t{-1};
+    };
+    ListCommand start{listId, LIST_VIEW_SCROLL_START, 0};
+    EXPECT_EQ(addCompPtr(LIST_VIEW, &start), -2);
+    EXPECT_EQ(lastScroll(), 1);
+    testapi::advanceClock(50);
+    testapi::pumpMessages();
+    EXPECT_EQ(lastScroll(), 7);
+    ListCommand stop{listId, LIST_VIEW_SCROLL_STOP, 0};
+    EXPECT_EQ(addCompPtr(LIST_VIEW, &stop), -3);
+    testapi::advanceClock(100);
+    testapi::pumpMessages();
+    EXPECT_EQ(lastScroll(), 7);
+    testapi::click(10 + 50, 10 + 50);
+    testapi::mouseWheel(-120);
+    EXPECT_EQ(lastScroll(), 11);
+    testapi::useRealClock();
     DeleteObject(red);
 }
 
