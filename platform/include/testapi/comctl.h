@@ -1,0 +1,27 @@
+// Test control of the common controls: tree and list items picked as a
+// person would (mouse messages to the control, so the control sends its own
+// notifications), and the tooltip on show.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commctrl.h"
+#include "testapi/user.h"
+
+namespace testapi {
+
+// Tree views. Items are found by their texts from the top level down (the
+// first match at each level).
+HTREEITEM findTreeItem(HWND tree, const std::vector<std::string>& path);
+// Scrolls the item into view and clicks its label (NM_CLICK, then the selection by mouse).
+bool clickTreeItem(HWND tree, HTREEITEM item);
+// Clicks the item's expand button, or double-clicks its label when it has none.
+bool toggleTreeItem(HWND tree, HTREEITEM item);
+// Double-clicks the item's label (NM_DBLCLK, then the toggle it may cause).
+bool doubleClickTreeItem(HWND tree, HTREEITEM item);
+// Rows as shown, top to bottom: two blanks per level before the text.
+std::vector<std::string> treeRows(HWND tree);
+
+}  // namespace testapi
