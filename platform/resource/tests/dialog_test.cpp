@@ -255,19 +255,9 @@ TEST_F(Dialogs, ModalDialogFromATimerServesSendsFromOtherThreads) {
     UnregisterClass("DialogTestOwner", nullptr);
 }
 
-LRESULT CALLBACK standInProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-TEST_F(Dialogs, ChildPagesNeedTheirControlClassesAndJoinTheParentsTabOrder) {
+TEST_F(Dialogs, ChildPagesHoldCommonControlsAndJoinTheParentsTabOrder) {
     HWND parent = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
     ASSERT_NE(parent, nullptr);
-    EXPECT_EQ(CreateDialogParam(self(), MAKEINTRESOURCE(IDD_PAGE), parent, nullptr, 0), nullptr);
-
-    WNDCLASS wc{};
-    wc.lpfnWndProc = standInProc;
-    wc.lpszClassName = "SysTreeView32";
-    ASSERT_TRUE(RegisterClass(&wc));
     HWND page = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_PAGE), parent, nullptr, 0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(GetParent(page), parent);
@@ -283,7 +273,6 @@ TEST_F(Dialogs, ChildPagesNeedTheirControlClassesAndJoinTheParentsTabOrder) {
     EXPECT_EQ(GetFocus(), GetDlgItem(page, IDC_TRAY));
     DestroyWindow(parent);
     EXPECT_FALSE(IsWindow(page));
-    UnregisterClass("SysTreeView32", nullptr);
 }
 
 constexpr UINT kQueryCode = 77;
