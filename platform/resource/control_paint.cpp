@@ -229,6 +229,54 @@ void paintList(const Control& list, const ListPaint& p) {
     }
 }
 
+std::vector<size_t> wrapLines(const Control& edit, const std::string& text, bool multiline, int wrapWidth) {
+    std::vector<size_t> starts{0};
+    if (!multiline) return starts;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, fontOf(edit));
+    auto fits = [&](size_t from, size_t to) {
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text.c_str() + from, static_cast<int>(to - from), &extent);
+        return extent.cx <= wrapWidth;
+    };
+    size_t lineStart = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\n') continue;
+        size_t lineEnd = i > lineStart && text[i - 1] == '\r' ? i - 1 : i;
+        // Greedy wrapping: as many whole words as fit, a word longer than the
+        // width broken where it must be.
+        size_t from = lineStart;
+        while (wrapWidth > 0 && !fits(from, lineEnd)) {
+            size_t cut = from;
+            for (size_t space = text.find(' ', from); space != std::string::npos && space < lineEnd;
+                 space = text.find(' ', space + 1)) {
+                if (!fits(from, space)) break;
+                cut = space + 1;
+            }
+            if (cut == from) {
+                cut = from + 1;
+                while (cut < lineEnd && fits(from, cut + 1)) ++cut;
+            }
+            starts.push_back(cut);
+            from = cut;
+        }
+        if (i < text.size()) starts.push_back(i + 1);
+        lineStart = i + 1;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return starts;
+}
+
+size_t lineEndOf(const std::string& text, const std::vector<size_t>& starts, size_t line) {
+    size_t end = line + 1 < starts.size() ? starts[line + 1] : text.size();
+    if (end > starts[line] && text[end - 1] == '\n') {
+        --end;
+        if (end > starts[line] && text[end - 1] == '\r') --end;
+    }
+    return end;
+}
+
 void paintEdit(const Control& edit, const EditPaint& p) {
     bool plain = !(edit.style() & ES_READONLY) && IsWindowEnabled(edit.hwnd());
     PaintScope paint(edit, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, plain ? COLOR_WINDOW : COLOR_BTNFACE);
@@ -242,31 +290,25 @@ void paintEdit(const Control& edit, const EditPaint& p) {
         GetTextExtentPoint32(dc, shown.c_str() + from, static_cast<int>(to - from), &extent);
         return static_cast<int>(extent.cx);
     };
-    size_t start = 0;
-    int line = 0;
+    const std::vector<size_t>& lines = *p.lines;
+    size_t caretLine = static_cast<size_t>(std::upper_bound(lines.begin(), lines.end(), p.selectionEnd) - lines.begin()) - 1;
     int y = r.top + 1;
-    while (start <= shown.size() && y < r.bottom) {
-        size_t end = p.multiline ? shown.find('\n', start) : std::string::npos;
-        size_t next = end == std::string::npos ? shown.size() + 1 : end + 1;
-        size_t visibleEnd = std::min(end == std::string::npos ? shown.size() : end, shown.size());
-        if (visibleEnd > start && shown[visibleEnd - 1] == '\r') --visibleEnd;
-        if (line >= p.firstLine) {
-            size_t selFrom = std::clamp(p.selectionStart, start, visibleEnd);
-            size_t selTo = std::clamp(p.selectionEnd, start, visibleEnd);
-            if (p.focused && selTo > selFrom) {
-                RECT band{r.left + 2 + widthOf(start, selFrom), y, r.left + 2 + widthOf(start, selTo), y + height};
-                paint.fill(band, GetSysColorBrush(COLOR_HIGHLIGHT));
-            }
-            TextOut(dc, r.left + 2, y, shown.c_str() + start, static_cast<int>(visibleEnd - start));
-            if (p.focused && p.selectionEnd >= start && p.selectionEnd <= visibleEnd) {
-                int x = r.left + 2 + widthOf(start, p.selectionEnd);
-                MoveToEx(dc, x, y, nullptr);
-                LineTo(dc, x, y + height);
-            }
-            y += height;
+    for (size_t line = static_cast<size_t>(std::max(p.firstLine, 0)); line < lines.size() && y < r.bottom; ++line) {
+        size_t start = lines[line];
+        size_t end = lineEndOf(shown, lines, line);
+        size_t selFrom = std::clamp(p.selectionStart, start, end);
+        size_t selTo = std::clamp(p.selectionEnd, start, end);
+        if (p.focused && selTo > selFrom) {
+            RECT band{r.left + 2 + widthOf(start, selFrom), y, r.left + 2 + widthOf(start, selTo), y + height};
+            paint.fill(band, GetSysColorBrush(COLOR_HIGHLIGHT));
         }
-        ++line;
-        start = next;
+        TextOut(dc, r.left + 2, y, shown.c_str() + start, static_cast<int>(end - start));
+        if (p.focused && line == caretLine) {
+            int x = r.left + 2 + widthOf(start, p.selectionEnd);
+            MoveToEx(dc, x, y, nullptr);
+            LineTo(dc, x, y + height);
+        }
+        y += height;
     }
 }
 

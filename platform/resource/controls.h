@@ -23,8 +23,15 @@ struct ListPaint {
     bool focused;
 };
 
+// Where the display lines of an edit's text start: after each line feed and,
+// with a wrap width above 0, where words no longer fit in it.
+std::vector<size_t> wrapLines(const Control& edit, const std::string& text, bool multiline, int wrapWidth);
+// The end of display line `line` (before its CR LF, if it has one).
+size_t lineEndOf(const std::string& text, const std::vector<size_t>& starts, size_t line);
+
 struct EditPaint {
     const std::string* text;
+    const std::vector<size_t>* lines;
     char passwordChar;
     size_t selectionStart;
     size_t selectionEnd;

@@ -81,7 +81,7 @@ public:
         case EM_EMPTYUNDOBUFFER: return 0;
         case EM_GETLINECOUNT: return static_cast<LRESULT>(lineStarts().size());
         case EM_LINEINDEX: {
-            auto starts = lineStarts();
+            const auto& starts = lineStarts();
             int line = static_cast<int>(static_cast<INT_PTR>(wParam));
             if (line == -1) line = lineOf(selectionEnd());
             return line >= 0 && line < static_cast<int>(starts.size()) ? static_cast<LRESULT>(starts[line]) : -1;
@@ -92,12 +92,12 @@ public:
         }
         case EM_LINELENGTH: {
             auto at = static_cast<INT_PTR>(wParam);
-            auto starts = lineStarts();
+            const auto& starts = lineStarts();
             size_t line = static_cast<size_t>(lineOf(at < 0 ? selectionStart() : static_cast<size_t>(at)));
             return static_cast<LRESULT>(lineEnd(starts, line) - starts[line]);
         }
         case EM_GETLINE: {
-            auto starts = lineStarts();
+            const auto& starts = lineStarts();
             if (wParam >= starts.size() || !lParam) return 0;
             auto* buffer = reinterpret_cast<char*>(lParam);
             size_t room = static_cast<uint8_t>(buffer[0]) | (static_cast<uint8_t>(buffer[1]) << 8);
@@ -117,6 +117,10 @@ public:
             else if (line >= m_firstLine + rows) scrollTo(line - rows + 1);
             return TRUE;
         }
+        case WM_SIZE:
+        case WM_SETFONT:
+            m_linesValid = false;
+            return Control::handle(message, wParam, lParam);
         case WM_CLEAR:
             if (!readOnly()) replaceSelection("");
             return 0;
@@ -134,7 +138,7 @@ public:
             invalidate();
             return 0;
         case WM_PAINT: {
-            EditPaint paint{&m_text, m_passwordChar, selectionStart(), selectionEnd(), m_firstLine,
+            EditPaint paint{&m_text, &lineStarts(), m_passwordChar, selectionStart(), selectionEnd(), m_firstLine,
                             multiline(), GetFocus() == m_hwnd};
             paintEdit(*this, paint);
             return 0;
@@ -151,7 +155,10 @@ private:
     size_t selectionStart() const { return std::min(m_start, m_end); }
     size_t selectionEnd() const { return std::max(m_start, m_end); }
 
-    void syncWindowText() { DefWindowProc(m_hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.c_str())); }
+    void syncWindowText() {
+        m_linesValid = false;
+        DefWindowProc(m_hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.c_str()));
+    }
 
     void changed() {
         notifyParent(EN_UPDATE);
@@ -229,7 +236,7 @@ private:
         bool shift = GetKeyState(VK_SHIFT) < 0;
         size_t caret = m_end;
         size_t length = m_text.size();
-        auto starts = lineStarts();
+        const auto& starts = lineStarts();
         size_t line = static_cast<size_t>(lineOf(caret));
         switch (key) {
         case VK_LEFT: caret = caret > 0 ? caret - 1 : 0; break;
@@ -259,22 +266,23 @@ private:
         invalidate();
     }
 
-    std::vector<size_t> lineStarts() const {
-        std::vector<size_t> starts{0};
-        if (!multiline()) return starts;
-        for (size_t i = 0; i < m_text.size(); ++i)
-            if (m_text[i] == '\n') starts.push_back(i + 1);
-        return starts;
+    // Display lines, kept until the text, the size or the font changes.
+    // Multi-line edits without ES_AUTOHSCROLL wrap words at the client width.
+    const std::vector<size_t>& lineStarts() const {
+        if (!m_linesValid) {
+            RECT client;
+            GetClientRect(m_hwnd, &client);
+            int width = multiline() && !(style() & ES_AUTOHSCROLL) ? std::max(static_cast<int>(client.right) - 4, 1) : 0;
+            m_lines = wrapLines(*this, m_text, multiline(), width);
+            m_linesValid = true;
+        }
+        return m_lines;
     }
 
-    size_t lineEnd(const std::vector<size_t>& starts, size_t line) const {
-        if (line + 1 >= starts.size()) return m_text.size();
-        size_t end = starts[line + 1] - 1;  // the line feed
-        return end > starts[line] && m_text[end - 1] == '\r' ? end - 1 : end;
-    }
+    size_t lineEnd(const std::vector<size_t>& starts, size_t line) const { return lineEndOf(m_text, starts, line); }
 
     int lineOf(size_t offset) const {
-        auto starts = lineStarts();
+        const auto& starts = lineStarts();
         return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
     }
 
@@ -298,6 +306,8 @@ private:
     size_t m_end = 0;    // the caret
     size_t m_limit = kDefaultLimit;
     int m_firstLine = 0;
+    mutable std::vector<size_t> m_lines;
+    mutable bool m_linesValid = false;
     bool m_modified = false;
     char m_passwordChar = 0;
 };

@@ -217,6 +217,24 @@ TEST_F(Controls, MultiLineEditsScrollByLines) {
     EXPECT_FALSE(SendMessage(single, EM_LINESCROLL, 0, 3));
 }
 
+TEST_F(Controls, MultiLineEditsWrapWordsAtTheirWidth) {
+    const char* text = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+    HWND wrapping = make("Edit", ES_MULTILINE, text, 100, 60);
+    LRESULT lines = SendMessage(wrapping, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(lines, 2);
+    for (LRESULT line = 1; line < lines; ++line) {
+        LRESULT start = SendMessage(wrapping, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        EXPECT_EQ(text[start - 1], ' ') << "line " << line << " starts after a space";
+    }
+    HWND scrolling = make("Edit", ES_MULTILINE | ES_AUTOHSCROLL, text, 101, 60);
+    EXPECT_EQ(SendMessage(scrolling, EM_GETLINECOUNT, 0, 0), 1);
+    std::string word(200, 'w');
+    SetWindowText(scrolling, word.c_str());
+    SetWindowText(wrapping, word.c_str());
+    EXPECT_GT(SendMessage(wrapping, EM_GETLINECOUNT, 0, 0), 1) << "a word wider than the edit is broken";
+    EXPECT_EQ(SendMessage(scrolling, EM_GETLINECOUNT, 0, 0), 1);
+}
+
 TEST_F(Controls, ListBoxesKeepSortedItemsWithDataAndSelection) {
     HWND list = make("ListBox", LBS_SORT | LBS_NOTIFY, "", 100, 100);
     for (const char* name : {"charlie", "Alpha", "bravo", "alpha2"})
