@@ -76,6 +76,7 @@ LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: onFocus(); return 0;
     case WM_COMMAND: m_hub.command(LOWORD(wParam)); return 0;
     case WM_NCRBUTTONUP: trackPopupMenu(); return 0;
+    case WM_TRAY_NOTIFY: onTrayNotify(lParam); return 0;
     case WM_ROUTE_EVENT:
         return m_hub.routeEvent(reinterpret_cast<const RouteHeader*>(wParam), reinterpret_cast<void*>(lParam));
     case WM_MENU_COMMAND:
@@ -205,6 +206,35 @@ void HostWindow::trackPopupMenu() {
     POINT cursor;
     GetCursorPos(&cursor);
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_window, nullptr);
+}
+
+void HostWindow::onTrayNotify(LPARAM mouseMessage) {
+    if (mouseMessage == WM_LBUTTONUP) {
+        if (!m_flash.flashing()) {
+            if (m_context.buddyToggleVisible) m_context.buddyToggleVisible();
+        } else if (!IsWindowVisible(m_window)) {
+            ShowWindow(m_window, SW_SHOW);
+        } else {
+            BringWindowToTop(m_window);
+            SetForegroundWindow(m_window);
+        }
+        return;
+    }
+    if (mouseMessage != WM_RBUTTONUP || !m_popup) return;
+    HMENU popup = GetSubMenu(m_popup, 0);
+    CheckMenuItem(popup, ID_ALWAYS_ON_TOP, MF_BYCOMMAND | (m_context.alwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
+    InsertMenu(popup, 0, MF_BYPOSITION | MF_STRING, ID_TRAY_BUDDY_LIST, "Toggle Buddy List Visibility");
+    SetMenuDefaultItem(popup, ID_TRAY_BUDDY_LIST, FALSE);
+    InsertMenu(popup, 1, MF_BYPOSITION | MF_STRING, ID_TRAY_SHOW,
+               IsWindowVisible(m_window) ? "Minimize Main Interface" : "Restore Main Interface");
+    InsertMenu(popup, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_window, nullptr);
+    // The popup is menu 166's again for the next right click on the body.
+    RemoveMenu(popup, 2, MF_BYPOSITION);
+    RemoveMenu(popup, ID_TRAY_SHOW, MF_BYCOMMAND);
+    RemoveMenu(popup, ID_TRAY_BUDDY_LIST, MF_BYCOMMAND);
 }
 
 INT_PTR CALLBACK HostWindow::splashProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -56,6 +56,7 @@ private:
     void onSysCommand(WPARAM command, LPARAM lParam);
     void onFocus();
     void trackPopupMenu();
+    void onTrayNotify(LPARAM mouseMessage);
     void paintSplash(HWND dialog);
 
     // MessageFlash::Window

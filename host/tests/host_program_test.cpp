@@ -176,6 +176,36 @@ TEST(HostProgram, TheRunningWindowRoutesEventsSentFromAnotherThread) {
     EXPECT_EQ(program.read(program.tessivarIni(), "Window Status", "Always On Top"), "yes");
 }
 
+std::vector<std::string> texts(const std::vector<testapi::PopupMenuItem>& items) {
+    std::vector<std::string> shown;
+    for (const auto& item : items) shown.push_back(item.id || !item.subItems.empty() ? item.text : "-");
+    return shown;
+}
+
+TEST(HostProgram, BodyAndTrayMenusOfferMenu166AndReachTheComponents) {
+    ProgramDir program(kStandard);
+    program.listEngine();
+    program.chooseSkin();
+    testapi::queuePopupMenuChoice(testapi::MenuChoice::byText("Set &Away Globally"));
+    testapi::queuePopupMenuChoice(testapi::MenuChoice::byId(3001));
+    EXPECT_EQ(program.run("", [&](HWND main) {
+        recorderClear();
+        SendMessage(main, WM_NCRBUTTONUP, HTCAPTION, 0);
+        SendMessage(main, WM_TRAY_NOTIFY, 32517, WM_RBUTTONUP);
+    }), 0);
+    auto menus = testapi::shownPopupMenus();
+    ASSERT_EQ(menus.size(), 2u);
+    const Lines body = {"&Connection Manager...", "&Preferences...", "&Always On Top", "Set &Status", "&Help...",
+                        "-", "About Tessivar...", "-", "E&xit\tCtrl-Alt-X"};
+    EXPECT_EQ(texts(menus[0].items), body);
+    Lines tray = {"Toggle Buddy List Visibility", "Minimize Main Interface", "-"};
+    tray.insert(tray.end(), body.begin(), body.end());
+    EXPECT_EQ(texts(menus[1].items), tray);
+    Lines log = recorderLines();
+    for (const char* line : {"engine.addCompPtr(34,1)", "oscar.addCompPtr(34,1)", "buddy.toggleVisible()"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+}
+
 TEST(HostProgram, BadLibrariesAndGarbageInComponentIniDoNotStopTheStart) {
     ProgramDir program(kStandard);
     std::ofstream(program.root / "junk.dll") << "not a library";
