@@ -275,6 +275,15 @@ TEST_F(Dialogs, ChildPagesHoldCommonControlsAndJoinTheParentsTabOrder) {
     EXPECT_FALSE(IsWindow(page));
 }
 
+TEST_F(Dialogs, AControlOfAnUnknownClassFailsTheDialogUnlessItTolerates) {
+    EXPECT_EQ(CreateDialogParam(self(), MAKEINTRESOURCE(IDD_BROKEN), nullptr, nullptr, 0), nullptr);
+    HWND tolerant = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_TOLERANT), nullptr, nullptr, 0);
+    ASSERT_NE(tolerant, nullptr);
+    EXPECT_EQ(GetDlgItem(tolerant, 5), nullptr);
+    EXPECT_NE(GetDlgItem(tolerant, IDOK), nullptr);
+    DestroyWindow(tolerant);
+}
+
 constexpr UINT kQueryCode = 77;
 HBRUSH labelBrush = nullptr;
 
