@@ -152,7 +152,7 @@ void Win32Menus::destroyMenu(HMENU menu)
 }
 
 Win32ListPort::Win32ListPort(ListWindow& list, const ListCreateRecord& record, HINSTANCE module)
-    : m_list(list), m_parent(record.parent), m_font(record.font), m_rect(record.rect)
+    : m_list(list), m_parent(record.parent), m_font(record.font), m_rect(record.rect), m_module(module)
 {
     WNDCLASS windowClass{};
     windowClass.style = CS_DBLCLKS;
@@ -166,8 +166,30 @@ Win32ListPort::Win32ListPort(ListWindow& list, const ListCreateRecord& record, H
     m_window = CreateWindowEx(0, kClassName, kClassName, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, m_rect.left,
                               m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top, m_parent,
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kControlId)), module, nullptr);
-    if (m_window)
+    if (m_window) {
         SetWindowLongPtr(m_window, 0, reinterpret_cast<LONG_PTR>(this));
+        createTooltip();
+    }
+}
+
+void Win32ListPort::createTooltip()
+{
+    InitCommonControls();
+    m_tooltip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, m_module, nullptr);
+    if (m_tooltip)
+        SetWindowPos(m_tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+TOOLINFO Win32ListPort::toolInfo(int id)
+{
+    TOOLINFO tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = m_window;
+    tool.uId = static_cast<UINT_PTR>(id);
+    tool.hinst = m_module;
+    tool.lpszText = LPSTR_TEXTCALLBACK;
+    return tool;
 }
 
 Win32ListPort::~Win32ListPort()
@@ -176,6 +198,8 @@ Win32ListPort::~Win32ListPort()
         SetWindowLongPtr(m_window, 0, 0);
         DestroyWindow(m_window);
     }
+    if (m_tooltip)
+        DestroyWindow(m_tooltip);
 }
 
 LRESULT CALLBACK Win32ListPort::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -197,6 +221,10 @@ LRESULT Win32ListPort::handle(UINT message, WPARAM wParam, LPARAM lParam)
         {WM_RBUTTONDOWN, &ListWindow::rightPress},  {WM_RBUTTONUP, &ListWindow::rightRelease},
         {WM_MBUTTONDOWN, &ListWindow::middlePress}, {WM_MOUSEMOVE, &ListWindow::mouseMove},
     };
+    if (message == WM_MOUSEMOVE && m_tooltip) {
+        MSG relayed{m_window, message, wParam, lParam, 0, {0, 0}};
+        SendMessage(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
     for (const auto& entry : kPointMessages) {
         if (entry.message == message) {
             (m_list.*entry.handler)(coordinate(LOWORD(lParam)), coordinate(HIWORD(lParam)));
@@ -216,6 +244,14 @@ LRESULT Win32ListPort::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         m_list.command(wParam);
         return 0;
+    case WM_NOTIFY: {
+        NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header && header->code == TTN_GETDISPINFO) {
+            const char* text = m_list.tooltipText();
+            reinterpret_cast<NMTTDISPINFO*>(header)->lpszText = const_cast<char*>(text ? text : "");
+        }
+        return 0;
+    }
     case WM_SETCURSOR:
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
         return 1;
@@ -348,18 +384,30 @@ POINT Win32ListPort::cursorInClient()
     return cursor;
 }
 
-// Tools are kept by the list's own bookkeeping until a tooltip control exists.
-bool Win32ListPort::addTool(int)
+// Without a tooltip control tools are only the list's own bookkeeping.
+bool Win32ListPort::addTool(int id)
 {
-    return true;
+    if (!m_tooltip)
+        return true;
+    TOOLINFO tool = toolInfo(id);
+    return SendMessage(m_tooltip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
 }
 
-void Win32ListPort::removeTool(int)
+void Win32ListPort::removeTool(int id)
 {
+    if (!m_tooltip)
+        return;
+    TOOLINFO tool = toolInfo(id);
+    SendMessage(m_tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void Win32ListPort::setToolRect(int, const RECT&)
+void Win32ListPort::setToolRect(int id, const RECT& rect)
 {
+    if (!m_tooltip)
+        return;
+    TOOLINFO tool = toolInfo(id);
+    tool.rect = rect;
+    SendMessage(m_tooltip, TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Win32ListPort::reportToolError()

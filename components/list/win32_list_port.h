@@ -1,9 +1,13 @@
 // The Win32 side of a tree list: its child window of class "Tessivar - List"
-// with control id 5005, the double-buffered paint, timer 1000 and menus
-// through the menu calls.
+// with control id 5005, the double-buffered paint, timer 1000, menus through
+// the menu calls and a tooltip control with one tool per item.
 #pragma once
 
 #include <memory>
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include "list_port.h"
 #include "route_list.h"
@@ -47,11 +51,16 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    void createTooltip();
+    // A tool message for the tool of item id.
+    TOOLINFO toolInfo(int id);
 
     ListWindow& m_list;
     HWND m_parent;
     HFONT m_font;
     RECT m_rect{};
+    HINSTANCE m_module;
     HWND m_window = nullptr;
+    HWND m_tooltip = nullptr;
     Win32Menus m_menus;
 };
