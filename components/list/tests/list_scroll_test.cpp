@@ -98,6 +98,21 @@ TEST_F(ListScrolling, WheelMovesFourPixelsPerNotch)
     EXPECT_EQ(wheelPixels(-29), 0);
 }
 
+TEST_F(ListScrolling, ToolRectanglesFollowTheVisibleRows)
+{
+    fill(500);
+    list().wheel(-120);
+    auto rect = [this](int id) {
+        RECT r = log.tools.at(id);
+        return std::vector<int>{r.left, r.top, r.right, r.bottom};
+    };
+    // Ids 1..25 are rows 0..24 of 20 pixels, the view 4 pixels down.
+    EXPECT_EQ(rect(1), (std::vector<int>{0, -4, 100, 16}));
+    EXPECT_EQ(rect(2), (std::vector<int>{0, 16, 100, 36}));
+    EXPECT_EQ(rect(11), (std::vector<int>{0, 196, 100, 216}));
+    EXPECT_EQ(rect(12), (std::vector<int>{0, 0, 0, 0}));
+}
+
 TEST_F(ListScrolling, MiddleButtonAutoscrollStepsByAThirdOfTheDistance)
 {
     fill(500);
