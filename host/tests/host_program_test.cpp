@@ -14,6 +14,7 @@
 #include "route.h"
 #include "recorder.h"
 #include "testapi/clock.h"
+#include "testapi/gdi.h"
 #include "testapi/user.h"
 #include "win32_services.h"
 
@@ -204,6 +205,30 @@ TEST(HostProgram, BodyAndTrayMenusOfferMenu166AndReachTheComponents) {
     Lines log = recorderLines();
     for (const char* line : {"engine.addCompPtr(34,1)", "oscar.addCompPtr(34,1)", "buddy.toggleVisible()"})
         EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+}
+
+TEST(HostProgram, AMessageArrivingWhileMinimisedFlashesUntilSeen) {
+    ProgramDir program(kStandard);
+    program.listEngine();
+    program.chooseSkin();
+    bool minimised = false;
+    int flashes = 0;
+    bool invertedAfterSeen = true;
+    EXPECT_EQ(program.run("", [&](HWND main) {
+        SendMessage(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        minimised = IsIconic(main);
+        SendMessage(main, WM_MESSAGE_ARRIVED, 0, 0);
+        for (int i = 0; i < 1000 && testapi::windowFlashCount(main) < 3; ++i) {
+            testapi::advanceClock(300);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        flashes = testapi::windowFlashCount(main);
+        SendMessage(main, WM_MESSAGE_SEEN, 0, 0);
+        invertedAfterSeen = testapi::isWindowFlashed(main);
+    }), 0);
+    EXPECT_TRUE(minimised) << "without the tray, Minimize minimises";
+    EXPECT_GE(flashes, 3);
+    EXPECT_FALSE(invertedAfterSeen) << "the caption is restored when flashing stops";
 }
 
 TEST(HostProgram, BadLibrariesAndGarbageInComponentIniDoNotStopTheStart) {
