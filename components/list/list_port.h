@@ -55,4 +55,7 @@ public:
     virtual void trackMenu(HMENU popup, POINT clientPoint) = 0;
     // Null where there are no menus: the list then offers no context menu.
     virtual MenuAccess* menus() = 0;
+    // The component's menu 101 (owned by the list from then on): its first
+    // popup holds the "Scroll" submenu copied into every context menu.
+    virtual HMENU loadScrollMenu() = 0;
 };

@@ -23,7 +23,8 @@ ListWindow::~ListWindow()
 void ListWindow::attach(std::unique_ptr<ListWindowPort> port)
 {
     m_port = std::move(port);
-    buildScrollMenu();
+    if (m_port->menus())
+        m_scrollMenu = m_port->loadScrollMenu();
     moveTo(m_options.rect);
     if (m_options.visible)
         m_port->show(true);

@@ -93,7 +93,6 @@ private:
     void refreshToolRects();
     void setToolRects(ListRow* row, int top);
     int paintRow(ListCanvas& canvas, ListRow* row, int x, int y, int skip);
-    void buildScrollMenu();
 
     ListCreateRecord m_options;
     int32_t m_listId;

@@ -30,30 +30,6 @@ MenuEntry menuItem(uint32_t id, const char* text)
 
 }  // namespace
 
-// The scroll menu: a popup holding the "Scroll" submenu, copied into every
-// context menu.
-void ListWindow::buildScrollMenu()
-{
-    if (!m_port->menus())
-        return;
-    MenuAccess& menus = *m_port->menus();
-    m_scrollMenu = menus.createPopup();
-    HMENU scroll = menus.createPopup();
-    const MenuEntry items[] = {
-        menuItem(COMMAND_UP, "Up"),
-        menuItem(COMMAND_DOWN, "Down"),
-        menuItem(COMMAND_PAGE_UP, "Page Up"),
-        menuItem(COMMAND_PAGE_DOWN, "Page Down"),
-        menuItem(COMMAND_TOP, "Scroll to Top"),
-        menuItem(COMMAND_BOTTOM, "Scroll To Bottom"),
-    };
-    for (const MenuEntry& item : items)
-        menus.insertItem(scroll, menus.itemCount(scroll), item);
-    MenuEntry popup = menuItem(0, "Scroll");
-    popup.subMenu = scroll;
-    menus.insertItem(m_scrollMenu, 0, popup);
-}
-
 void ListWindow::startScrolling(intptr_t direction)
 {
     m_scrollDirection = direction;
@@ -225,7 +201,9 @@ void ListWindow::rightRelease(int x, int y)
         return;
     MenuAccess& menus = *m_port->menus();
     HMENU popup = menus.createPopup();
-    mergeMenu(menus, popup, m_scrollMenu, 0, 0, kLastMergedId, 0);
+    MenuEntry scrollPopup;
+    if (menus.readItem(m_scrollMenu, 0, scrollPopup))
+        mergeMenu(menus, popup, scrollPopup.subMenu, 0, 0, kLastMergedId, 0);
     menus.insertItem(popup, 0, menuItem(COMMAND_EXPAND_ALL, "E&xpand All"));
     menus.insertItem(popup, 0, menuItem(COMMAND_COLLAPSE_ALL, "Collapse &All"));
     if (row && row->item->isGroup)

@@ -415,6 +415,11 @@ void Win32ListPort::reportToolError()
     MessageBox(m_window, "Error adding tooltip", "hi", MB_OK);
 }
 
+HMENU Win32ListPort::loadScrollMenu()
+{
+    return LoadMenu(m_module, MAKEINTRESOURCE(101));
+}
+
 void Win32ListPort::trackMenu(HMENU popup, POINT clientPoint)
 {
     if (!m_window)

@@ -46,6 +46,7 @@ public:
     void reportToolError() override;
     void trackMenu(HMENU popup, POINT clientPoint) override;
     MenuAccess* menus() override { return &m_menus; }
+    HMENU loadScrollMenu() override;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -32,6 +32,7 @@ public:
     void reportToolError() override {}
     void trackMenu(HMENU, POINT) override {}
     MenuAccess* menus() override { return nullptr; }
+    HMENU loadScrollMenu() override { return nullptr; }
 };
 
 class CountingCanvas : public ListCanvas {

@@ -108,9 +108,33 @@ public:
             m_list.command(m_log.menuChoice);
     }
     MenuAccess* menus() override { return &m_menus; }
+    // Menu 101 as the resource script has it.
+    HMENU loadScrollMenu() override
+    {
+        HMENU bar = m_menus.createPopup();
+        HMENU list = m_menus.createPopup();
+        HMENU scroll = m_menus.createPopup();
+        const std::pair<uint32_t, const char*> items[] = {{40001, "Up"},          {40004, "Down"},
+                                                          {40002, "Page Up"},     {40006, "Page Down"},
+                                                          {40003, "Scroll to Top"}, {40005, "Scroll To Bottom"}};
+        for (auto [id, text] : items)
+            m_menus.insertItem(scroll, m_menus.itemCount(scroll), entry(id, text, nullptr));
+        m_menus.insertItem(list, 0, entry(0, "Scroll", scroll));
+        m_menus.insertItem(bar, 0, entry(0, "List", list));
+        return bar;
+    }
     FakeMenus& fakeMenus() { return m_menus; }
 
 private:
+    static MenuEntry entry(uint32_t id, const char* text, HMENU subMenu)
+    {
+        MenuEntry entry;
+        entry.id = id;
+        entry.text = text;
+        entry.subMenu = subMenu;
+        return entry;
+    }
+
     ListWindow& m_list;
     PortLog& m_log;
     int m_textHeight;
