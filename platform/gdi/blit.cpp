@@ -36,13 +36,14 @@ struct SourceReader {
     }
 };
 
-// For each destination column (or row), the source column it shows; -1 outside the source.
-std::vector<int> sourceMap(int destLength, int sourceStart, int sourceLength, int sourceLimit) {
-    std::vector<int> map(static_cast<size_t>(destLength));
+// For destination columns (or rows) first..first+count of destLength, the
+// source column each shows; -1 outside the source.
+std::vector<int> sourceMap(int first, int count, int destLength, int sourceStart, int sourceLength, int sourceLimit) {
+    std::vector<int> map(static_cast<size_t>(std::max(count, 0)));
     const bool mirrored = sourceLength < 0;
-    const int64_t length = std::abs(sourceLength);
-    for (int i = 0; i < destLength; ++i) {
-        const int64_t offset = (static_cast<int64_t>(i) * length * 2 + length) / (int64_t{destLength} * 2);
+    const int64_t length = std::abs(int64_t{sourceLength});
+    for (int i = 0; i < count; ++i) {
+        const int64_t offset = (static_cast<int64_t>(first + i) * length * 2 + length) / (int64_t{destLength} * 2);
         const int64_t s = mirrored ? sourceStart - 1 - offset : sourceStart + offset;
         map[static_cast<size_t>(i)] = s >= 0 && s < sourceLimit ? static_cast<int>(s) : -1;
     }
@@ -56,6 +57,7 @@ BOOL transfer(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int
     Canvas dest;
     if (!dest.open(destDc)) return FALSE;
     if (width <= 0 || height <= 0) return TRUE;
+    for (int* value : {&x, &y, &width, &height, &sx, &sy, &sw, &sh}) *value = clampCoordinate(*value);
     const bool needsSource = ropUsesSource(code) || transparent;
     Pattern pattern;
     if (ropUsesPattern(code) && !dest.brushPattern(dest.dc().state.brush, pattern)) pattern.solid = 0;
@@ -109,15 +111,19 @@ BOOL transfer(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int
         return TRUE;
     }
 
-    const std::vector<int> columns = sourceMap(width, so.x, sw, src.width);
-    const std::vector<int> rows = sourceMap(height, so.y, sh, src.height);
+    // Only the part of the destination on its surface needs a source position.
+    const RECT reach = intersect(area, RECT{0, 0, dest.surface().width, dest.surface().height});
+    if (isEmpty(reach)) return TRUE;
+    const std::vector<int> columns =
+        sourceMap(reach.left - area.left, reach.right - reach.left, width, so.x, sw, src.width);
+    const std::vector<int> rows = sourceMap(reach.top - area.top, reach.bottom - reach.top, height, so.y, sh, src.height);
     const uint32_t key = transparent ? toPixel(*transparent) : 0;
-    dest.forEachSpan(area, [&](int row, int left, int right) {
-        const int sourceRow = rows[static_cast<size_t>(row - area.top)];
+    dest.forEachSpan(reach, [&](int row, int left, int right) {
+        const int sourceRow = rows[static_cast<size_t>(row - reach.top)];
         if (sourceRow < 0) return;
         uint32_t* out = dest.surface().row(row);
         for (int column = left; column < right; ++column) {
-            const int sourceColumn = columns[static_cast<size_t>(column - area.left)];
+            const int sourceColumn = columns[static_cast<size_t>(column - reach.left)];
             if (sourceColumn < 0) continue;
             const uint32_t s = reader.at(sourceColumn, sourceRow);
             if (transparent) {
@@ -142,6 +148,8 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
 BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                        int sourceWidth, int sourceHeight, DWORD rop) {
     if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return TRUE;
+    for (int* value : {&x, &y, &width, &height, &sourceX, &sourceY, &sourceWidth, &sourceHeight})
+        *value = clampCoordinate(*value);
     if (width < 0) x += width, width = -width, sourceX += sourceWidth, sourceWidth = -sourceWidth;
     if (height < 0) y += height, height = -height, sourceY += sourceHeight, sourceHeight = -sourceHeight;
     return transfer(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, ropCode(rop),
@@ -158,6 +166,7 @@ BOOL WINAPI TransparentBlt(HDC dest, int x, int y, int width, int height, HDC so
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     const uint8_t code = ropCode(rop);
     if (ropUsesSource(code)) return FALSE;
+    for (int* value : {&x, &y, &width, &height}) *value = clampCoordinate(*value);
     if (width < 0) x += width, width = -width;
     if (height < 0) y += height, height = -height;
     return transfer(hdc, x, y, width, height, nullptr, 0, 0, width, height, code, std::nullopt);

@@ -65,7 +65,8 @@ Canvas::~Canvas() {
 }
 
 RECT Canvas::toSurface(const RECT& r) const {
-    return RECT{r.left + m_origin.x, r.top + m_origin.y, r.right + m_origin.x, r.bottom + m_origin.y};
+    const POINT topLeft = toSurface(r.left, r.top), bottomRight = toSurface(r.right, r.bottom);
+    return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 Region Canvas::deviceToSurface(const Region& region) const {

@@ -3,6 +3,7 @@
 // loops that every drawing call shares (raster operations, brushes).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -10,6 +11,13 @@
 #include "gdi/gdi_object.h"
 
 namespace platform::gdi {
+
+// Coordinates are kept within 27 bits, as Win32 does, so that sums of
+// untrusted coordinates and extents cannot overflow.
+constexpr int kCoordinateLimit = 1 << 26;
+inline int clampCoordinate(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
+}
 
 // A pixel source for the pattern operand: a solid colour or a tiled pattern.
 struct Pattern {
@@ -39,7 +47,9 @@ public:
     POINT dcOrigin() const { return m_dcOrigin; }
 
     RECT toSurface(const RECT& logical) const;
-    POINT toSurface(int x, int y) const { return POINT{x + m_origin.x, y + m_origin.y}; }
+    POINT toSurface(int x, int y) const {
+        return POINT{clampCoordinate(int64_t{x} + m_origin.x), clampCoordinate(int64_t{y} + m_origin.y)};
+    }
     // A DC-device-coordinate region moved to surface coordinates.
     Region deviceToSurface(const Region& region) const;
     bool visible(int x, int y) const;  // surface coordinates
@@ -78,6 +88,7 @@ bool ropUsesSource(uint8_t code);
 bool ropUsesPattern(uint8_t code);
 
 RECT intersect(const RECT& a, const RECT& b);
+
 inline bool isEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 // The screen DC's surface, sized to the screen; composed over the windows by XOR.

@@ -1,5 +1,6 @@
 // Filled and outlined shapes, lines with pens, focus rectangles and region painting.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "gdi/canvas.h"
@@ -24,6 +25,10 @@ Region shifted(Region region, int dx, int dy) {
 
 // The region less everything within width x height of its outside.
 Region eroded(const Region& region, int width, int height) {
+    if (region.empty()) return region;
+    const RECT bounds = region.bounds();
+    width = std::min(width, static_cast<int>(bounds.right - bounds.left));  // wider erodes nothing more
+    height = std::min(height, static_cast<int>(bounds.bottom - bounds.top));
     Region inner = region;
     for (int d = 1; d <= width; ++d)
         inner = inner.combined(shifted(region, d, 0), Region::Op::And).combined(shifted(region, -d, 0), Region::Op::And);
@@ -57,7 +62,11 @@ BOOL drawShape(HDC hdc, const RECT& logical, Region (*shape)(const RECT&, int, i
     Canvas canvas;
     if (!canvas.open(hdc)) return FALSE;
     const PenInfo pen = currentPen(canvas);
+    // Shapes are built row by row: far beyond any surface they are cut back.
+    constexpr int kShapeLimit = 1 << 16;
     RECT bounds = canvas.toSurface(logical);
+    for (LONG* edge : {&bounds.left, &bounds.top, &bounds.right, &bounds.bottom})
+        *edge = std::clamp<LONG>(*edge, -kShapeLimit, kShapeLimit);
     if (!pen.visible) --bounds.right, --bounds.bottom;  // no pen: the outline's pixels stay unpainted
     const Region outer = shape(bounds, ew, eh);
     Region inner = outer;
@@ -87,24 +96,57 @@ bool styledOn(int style, int n) {
     }
 }
 
+// A line whose ends lie far off the surface is cut to where it comes near
+// (parametric clipping); `skipped` counts the steps cut from its start, which
+// keeps the dash pattern in phase. False when the line never comes near.
+bool cutToSurface(const Surface& surface, POINT& from, POINT& to, int& skipped) {
+    constexpr int kMargin = 1 << 14;
+    const RECT near{-kMargin, -kMargin, surface.width + kMargin, surface.height + kMargin};
+    auto inside = [&](POINT p) { return p.x >= near.left && p.x < near.right && p.y >= near.top && p.y < near.bottom; };
+    skipped = 0;
+    if (inside(from) && inside(to)) return true;
+    const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(from.x) - near.left, static_cast<double>(near.right) - from.x,
+                         static_cast<double>(from.y) - near.top, static_cast<double>(near.bottom) - from.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+    }
+    if (t0 >= t1) return false;
+    const POINT start{static_cast<LONG>(std::lround(from.x + t0 * dx)), static_cast<LONG>(std::lround(from.y + t0 * dy))};
+    const POINT end{static_cast<LONG>(std::lround(from.x + t1 * dx)), static_cast<LONG>(std::lround(from.y + t1 * dy))};
+    skipped = static_cast<int>(std::lround(std::max(std::fabs(dx), std::fabs(dy)) * t0));
+    from = start;
+    to = end;
+    return true;
+}
+
 // Draws from `from` towards `to`, leaving out the end point, as Win32 lines do.
 void drawLine(Canvas& canvas, POINT from, POINT to) {
     const PenInfo pen = currentPen(canvas);
     if (!pen.visible) return;
+    POINT a = canvas.toSurface(from.x, from.y), b = canvas.toSurface(to.x, to.y);
+    int n = 0;
+    if (!cutToSurface(canvas.surface(), a, b, n)) return;
     const uint8_t code = canvas.rop2Code();
     const Pattern colour{pen.pixel};
-    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-    const int stepX = from.x < to.x ? 1 : -1, stepY = from.y < to.y ? 1 : -1;
-    int error = dx + dy, n = 0;
+    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    const int stepX = a.x < b.x ? 1 : -1, stepY = a.y < b.y ? 1 : -1;
+    int error = dx + dy;
     const int half = (pen.width - 1) / 2;
-    for (POINT p = from; p.x != to.x || p.y != to.y; ++n) {
-        if (styledOn(pen.style, n)) {
-            const POINT s = canvas.toSurface(p.x, p.y);
+    for (POINT s = a; s.x != b.x || s.y != b.y; ++n) {
+        if (styledOn(pen.style, n))
             canvas.fill(RECT{s.x - half, s.y - half, s.x - half + pen.width, s.y - half + pen.width}, colour, code);
-        }
         const int twice = 2 * error;
-        if (twice >= dy) error += dy, p.x += stepX;
-        if (twice <= dx) error += dx, p.y += stepY;
+        if (twice >= dy) error += dy, s.x += stepX;
+        if (twice <= dx) error += dx, s.y += stepY;
     }
 }
 

@@ -1,10 +1,20 @@
 // Region handles over platform::Region.
+#include <algorithm>
+
 #include "gdi/gdi_object.h"
 
 using namespace platform;
 using namespace platform::gdi;
 
 namespace {
+
+// Curved regions are built row by row, so their bounds are cut back to a
+// size no window reaches.
+RECT curveBounds(int left, int top, int right, int bottom) {
+    constexpr int kLimit = 1 << 16;
+    return RECT{std::clamp(left, -kLimit, kLimit), std::clamp(top, -kLimit, kLimit), std::clamp(right, -kLimit, kLimit),
+                std::clamp(bottom, -kLimit, kLimit)};
+}
 
 HRGN newRegion(Region region) {
     auto object = std::make_unique<RegionObject>();
@@ -23,7 +33,7 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT* rect) {
 }
 
 HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom) {
-    return newRegion(Region::ellipse(RECT{left, top, right, bottom}));
+    return newRegion(Region::ellipse(curveBounds(left, top, right, bottom)));
 }
 
 HRGN WINAPI CreateEllipticRgnIndirect(const RECT* rect) {
@@ -31,7 +41,7 @@ HRGN WINAPI CreateEllipticRgnIndirect(const RECT* rect) {
 }
 
 HRGN WINAPI CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
-    return newRegion(Region::roundRect(RECT{left, top, right, bottom}, ellipseWidth, ellipseHeight));
+    return newRegion(Region::roundRect(curveBounds(left, top, right, bottom), ellipseWidth, ellipseHeight));
 }
 
 int WINAPI CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode) {

@@ -78,10 +78,13 @@ void Region::appendBand(int top, int bottom, const std::vector<Span>& spans) {
     for (const Span& s : spans) m_rects.push_back(RECT{s.left, top, s.right, bottom});
 }
 
-std::vector<Region::Span> Region::spansCovering(int top, int bottom) const {
+// Bands come top to bottom and callers ask for rising rows, so the search
+// resumes at `cursor`: a whole combine stays linear in the rectangles.
+std::vector<Region::Span> Region::spansCovering(int top, int bottom, size_t& cursor) const {
+    while (cursor < m_rects.size() && m_rects[cursor].bottom <= top) ++cursor;
     std::vector<Span> spans;
-    for (const RECT& r : m_rects)
-        if (r.top <= top && r.bottom >= bottom) spans.push_back({r.left, r.right});
+    for (size_t i = cursor; i < m_rects.size() && m_rects[i].top <= top; ++i)
+        if (m_rects[i].bottom >= bottom) spans.push_back({m_rects[i].left, m_rects[i].right});
     return spans;
 }
 
@@ -107,9 +110,10 @@ Region Region::combined(const Region& other, Op op) const {
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
     Region result;
+    size_t cursorA = 0, cursorB = 0;
     for (size_t i = 0; i + 1 < edges.size(); ++i) {
         const int top = edges[i], bottom = edges[i + 1];
-        const std::vector<Span> a = spansCovering(top, bottom), b = other.spansCovering(top, bottom);
+        const std::vector<Span> a = spansCovering(top, bottom, cursorA), b = other.spansCovering(top, bottom, cursorB);
         std::vector<int> xs;
         for (const Span& s : a) xs.insert(xs.end(), {s.left, s.right});
         for (const Span& s : b) xs.insert(xs.end(), {s.left, s.right});

@@ -35,7 +35,7 @@ private:
     };
     static Region fromRows(int top, const std::vector<std::vector<Span>>& rows);
     void appendBand(int top, int bottom, const std::vector<Span>& spans);
-    std::vector<Span> spansCovering(int top, int bottom) const;
+    std::vector<Span> spansCovering(int top, int bottom, size_t& cursor) const;
 
     std::vector<RECT> m_rects;
 };

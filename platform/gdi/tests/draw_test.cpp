@@ -191,3 +191,39 @@ TEST(SaveDC, RestoresClipColoursObjectsAndOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+// Skins hand over whatever numbers their files hold: extreme coordinates must
+// neither overflow nor make drawing loop over space no surface has.
+TEST(UntrustedCoordinates, ExtremeValuesDrawWhatIsVisible) {
+    constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+    MemoryCanvas source(4, 4, kRed), canvas(10, 10, kWhite);
+    EXPECT_TRUE(BitBlt(canvas.dc, kMin, kMin, kMax, kMax, source.dc, kMax, kMax, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(canvas.dc, 0, 0, kMax, kMax, source.dc, 0, 0, 4, 4, SRCCOPY));
+    EXPECT_EQ(canvas.at(9, 9), kRed);
+    EXPECT_TRUE(StretchBlt(canvas.dc, kMax, 0, kMin, 10, source.dc, kMin, 0, kMin, 4, SRCINVERT));
+    EXPECT_TRUE(PatBlt(canvas.dc, kMax, kMax, kMin, kMin, WHITENESS));
+    EXPECT_EQ(canvas.count({0, 0, 10, 10}, kWhite), 100);
+    SetViewportOrgEx(canvas.dc, kMax, kMax, nullptr);
+    RECT huge{kMin, kMin, kMax, kMax};
+    FillRect(canvas.dc, &huge, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(canvas.count({0, 0, 10, 10}, kBlack), 100);
+    SetViewportOrgEx(canvas.dc, 0, 0, nullptr);
+    SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+    Ellipse(canvas.dc, -1000000000, -1000000000, 1000000000, 1000000000);
+    EXPECT_EQ(canvas.at(5, 5), kWhite);
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    MoveToEx(canvas.dc, -1000000000, 5, nullptr);
+    LineTo(canvas.dc, 1000000000, 5);
+    EXPECT_EQ(canvas.count({0, 5, 10, 6}, kBlack), 10);
+    HRGN round = CreateEllipticRgn(-1000000000, -1000000000, 1000000000, 1000000000);
+    EXPECT_TRUE(PtInRegion(round, 0, 0));
+    HRGN square = CreateRectRgn(2, 2, 8, 8);
+    EXPECT_TRUE(FrameRgn(canvas.dc, square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), kMax, kMax));
+    EXPECT_EQ(canvas.at(5, 2), kBlack);
+    DeleteObject(round);
+    DeleteObject(square);
+}
+
+}  // namespace
