@@ -231,6 +231,46 @@ TEST(HostProgram, AMessageArrivingWhileMinimisedFlashesUntilSeen) {
     EXPECT_FALSE(invertedAfterSeen) << "the caption is restored when flashing stops";
 }
 
+std::vector<UINT> g_commands;
+
+LRESULT CALLBACK commandProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) g_commands.push_back(LOWORD(wParam));
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST(HostProgram, AcceleratorTableHoldsTheHostsKeys) {
+    testapi::resetUser();
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &commandProc;
+    windowClass.lpszClassName = "Accelerator Test";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindowEx(0, "Accelerator Test", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HACCEL table = LoadAccelerators(GetModuleHandle(nullptr), MAKEINTRESOURCE(143));
+    ASSERT_NE(table, nullptr);
+    struct Case {
+        std::vector<int> modifiers;
+        int key;
+        UINT command;
+    };
+    const Case cases[] = {{{VK_CONTROL}, 'A', 1000},          {{VK_CONTROL, VK_MENU}, 'C', 40006},
+                          {{VK_MENU}, 'D', 40005},            {{VK_MENU}, 'F', 40001},
+                          {{VK_MENU}, 'H', 40004},            {{VK_MENU}, 'T', 40003},
+                          {{VK_CONTROL}, VK_TAB, 40015},      {{VK_CONTROL, VK_MENU}, 'X', 40002}};
+    for (const Case& c : cases) {
+        g_commands.clear();
+        for (int modifier : c.modifiers) testapi::keyDown(modifier);
+        bool alt = std::find(c.modifiers.begin(), c.modifiers.end(), VK_MENU) != c.modifiers.end();
+        MSG message{window, static_cast<UINT>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), static_cast<WPARAM>(c.key),
+                    alt ? (1 << 29) : 0, 0, {}};
+        EXPECT_TRUE(TranslateAccelerator(window, table, &message)) << c.command;
+        for (int modifier : c.modifiers) testapi::keyUp(modifier);
+        testapi::pumpMessages();
+        EXPECT_EQ(g_commands, std::vector<UINT>{c.command});
+    }
+    testapi::resetUser();
+}
+
 TEST(HostProgram, BadLibrariesAndGarbageInComponentIniDoNotStopTheStart) {
     ProgramDir program(kStandard);
     std::ofstream(program.root / "junk.dll") << "not a library";
