@@ -2,6 +2,8 @@
 target_sources(tessivar_platform PRIVATE
   comctl/comctl.cpp
   comctl/init.cpp
+  comctl/listview.cpp
+  comctl/listview_view.cpp
   comctl/progress.cpp
   comctl/testapi.cpp
   comctl/treeview.cpp

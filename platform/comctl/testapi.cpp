@@ -2,21 +2,39 @@
 // mouse messages at the item's place.
 #include "testapi/comctl.h"
 
+#include "comctl/listview.h"
 #include "comctl/treeview.h"
 
 namespace testapi {
 namespace {
 
+using platform::comctl::ListView;
 using platform::comctl::TreeNode;
 using platform::comctl::TreeView;
 
 LPARAM pointParam(POINT point) { return MAKELPARAM(point.x, point.y); }
 
-void clickAt(HWND control, POINT point, bool doubleClick) {
+void clickAt(HWND control, POINT point, bool doubleClick, MouseButton button = MouseButton::Left) {
     const LPARAM where = pointParam(point);
+    const bool right = button == MouseButton::Right;
     SendMessage(control, WM_MOUSEMOVE, 0, where);
-    SendMessage(control, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, where);
-    SendMessage(control, WM_LBUTTONUP, 0, where);
+    const UINT down = right ? (doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN)
+                            : (doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
+    SendMessage(control, down, right ? MK_RBUTTON : MK_LBUTTON, where);
+    SendMessage(control, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, where);
+}
+
+// The centre of an item's cell in a column, the item brought into view.
+bool cellPoint(HWND list, int index, int column, POINT& point) {
+    ListView* view = platform::control::controlOf<ListView>(list);
+    RECT row{};
+    if (!view || !view->ensureVisible(index) || !view->itemRect(index, LVIR_BOUNDS, row)) return false;
+    int left = 0;
+    for (int c = 0; c < column; ++c) left += ListView_GetColumnWidth(list, c);
+    const int width = ListView_GetColumnWidth(list, column);
+    if (width <= 0) return false;
+    point = POINT{left + width / 2, (row.top + row.bottom) / 2};
+    return true;
 }
 
 // The label's centre of an item brought into view; false when it cannot be.
@@ -97,6 +115,29 @@ std::vector<std::string> treeRows(HWND tree) {
         rows.push_back(std::string(static_cast<size_t>(depth) * 2, ' ') + buffer);
     }
     return rows;
+}
+
+bool clickListItem(HWND list, int index, int column, MouseButton button) {
+    POINT point{};
+    if (!cellPoint(list, index, column, point)) return false;
+    clickAt(list, point, false, button);
+    return true;
+}
+
+bool doubleClickListItem(HWND list, int index, int column) {
+    POINT point{};
+    if (!cellPoint(list, index, column, point)) return false;
+    clickAt(list, point, false);
+    clickAt(list, point, true);
+    return true;
+}
+
+bool clickListColumn(HWND list, int column) {
+    ListView* view = platform::control::controlOf<ListView>(list);
+    RECT cell{};
+    if (!view || !view->headerRect(column, cell)) return false;
+    clickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, false);
+    return true;
 }
 
 }  // namespace testapi

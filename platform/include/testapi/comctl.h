@@ -24,4 +24,12 @@ bool doubleClickTreeItem(HWND tree, HTREEITEM item);
 // Rows as shown, top to bottom: two blanks per level before the text.
 std::vector<std::string> treeRows(HWND tree);
 
+// List views (report view). Clicks land on the item's cell of the column
+// given (0: the item's label), so they select as a person's would.
+bool clickListItem(HWND list, int index, int column = 0, MouseButton button = MouseButton::Left);
+// A click, then the double click (NM_DBLCLK, LVN_ITEMACTIVATE).
+bool doubleClickListItem(HWND list, int index, int column = 0);
+// Clicks a header column (LVN_COLUMNCLICK).
+bool clickListColumn(HWND list, int column);
+
 }  // namespace testapi
