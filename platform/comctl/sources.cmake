@@ -6,5 +6,6 @@ target_sources(tessivar_platform PRIVATE
   comctl/listview_view.cpp
   comctl/progress.cpp
   comctl/testapi.cpp
+  comctl/tooltips.cpp
   comctl/treeview.cpp
   comctl/treeview_view.cpp)

@@ -3,6 +3,7 @@
 #include "testapi/comctl.h"
 
 #include "comctl/listview.h"
+#include "comctl/tooltips.h"
 #include "comctl/treeview.h"
 
 namespace testapi {
@@ -138,6 +139,23 @@ bool clickListColumn(HWND list, int column) {
     if (!view || !view->headerRect(column, cell)) return false;
     clickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, false);
     return true;
+}
+
+std::optional<ShownTooltip> shownTooltip() {
+    for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
+        auto* tip = platform::control::controlOf<platform::comctl::Tooltip>(top);
+        const platform::comctl::Tool* tool = tip ? tip->shownTool() : nullptr;
+        if (!tool || !IsWindowVisible(top)) continue;
+        ShownTooltip shown;
+        shown.tooltip = top;
+        shown.text = tip->shownText();
+        shown.toolWindow = tool->hwnd;
+        shown.toolId = tool->id;
+        shown.toolRect = tool->rect;
+        GetWindowRect(top, &shown.rect);
+        return shown;
+    }
+    return std::nullopt;
 }
 
 }  // namespace testapi

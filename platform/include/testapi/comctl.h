@@ -32,4 +32,16 @@ bool doubleClickListItem(HWND list, int index, int column = 0);
 // Clicks a header column (LVN_COLUMNCLICK).
 bool clickListColumn(HWND list, int column);
 
+// Tooltips. The tip on show: its text, the tool it belongs to and where it is.
+struct ShownTooltip {
+    HWND tooltip = nullptr;
+    std::string text;
+    HWND toolWindow = nullptr;
+    UINT_PTR toolId = 0;
+    RECT toolRect{};  // in the tool window's client coordinates
+    RECT rect{};      // the tip on the screen
+};
+// The first tooltip control (front to back) that shows a tip.
+std::optional<ShownTooltip> shownTooltip();
+
 }  // namespace testapi
