@@ -91,7 +91,7 @@ private:
     void clearPressSelection();
     void afterInput();
     void refreshToolRects();
-    void setToolRects(ListRow* row, int top);
+    void setToolRects(ListRow* row, int top, int width, int height);
     int paintRow(ListCanvas& canvas, ListRow* row, int x, int y, int skip);
 
     ListCreateRecord m_options;
@@ -112,4 +112,7 @@ private:
     int32_t m_menuItemId = -1;
     POINT m_menuPoint{0, 0};
     intptr_t m_scrollDirection = 0;
+    // Client size for the paint under way.
+    int m_paintWidth = 0;
+    int m_paintHeight = 0;
 };

@@ -14,9 +14,10 @@ COLORREF itemColor(int32_t itemValue, COLORREF windowValue)
 
 void ListWindow::paint(ListCanvas& canvas)
 {
-    int width = m_port->clientWidth();
-    int height = m_port->clientHeight();
-    canvas.fill(RECT{0, 0, width, height}, m_options.backColor);
+    m_paintWidth = m_port->clientWidth();
+    m_paintHeight = m_port->clientHeight();
+    const int height = m_paintHeight;
+    canvas.fill(RECT{0, 0, m_paintWidth, height}, m_options.backColor);
     int first = m_scroll.firstVisible;
     if (first >= 0 && first < static_cast<int>(m_rows.size())) {
         int y = 0;
@@ -34,7 +35,7 @@ int ListWindow::paintRow(ListCanvas& canvas, ListRow* row, int x, int y, int ski
     const ListItem& item = *row->item;
     const int startY = y;
     const int own = row->ownHeight;
-    const int clientWidth = m_port->clientWidth();
+    const int clientWidth = m_paintWidth;
     if (skip < own) {
         const int top = y - skip;
         const RowLook look = row->look();
@@ -93,9 +94,8 @@ int ListWindow::paintRow(ListCanvas& canvas, ListRow* row, int x, int y, int ski
     if (item.expanded) {
         int childSkip = std::max(skip - own, 0);
         bool painted = y > startY;
-        const int height = m_port->clientHeight();
         for (ListRow* child : row->children) {
-            if (y >= height)
+            if (y >= m_paintHeight)
                 break;
             if (!painted && childSkip >= child->totalHeight) {
                 childSkip -= child->totalHeight;
@@ -108,10 +108,8 @@ int ListWindow::paintRow(ListCanvas& canvas, ListRow* row, int x, int y, int ski
     return y - startY;
 }
 
-void ListWindow::setToolRects(ListRow* row, int top)
+void ListWindow::setToolRects(ListRow* row, int top, int width, int height)
 {
-    int width = m_port->clientWidth();
-    int height = m_port->clientHeight();
     if (top + row->ownHeight > 0)
         m_port->setToolRect(row->item->id, RECT{0, top, width, top + row->ownHeight});
     if (!row->item->expanded)
@@ -121,17 +119,18 @@ void ListWindow::setToolRects(ListRow* row, int top)
         if (childTop >= height)
             break;
         if (childTop + child->totalHeight > 0)
-            setToolRects(child, childTop);
+            setToolRects(child, childTop, width, height);
         childTop += child->totalHeight;
     }
 }
 
 void ListWindow::refreshToolRects()
 {
+    int width = m_port->clientWidth();
     int height = m_port->clientHeight();
     int top = -m_scroll.hidden;
     for (int i = std::max(m_scroll.firstVisible, 0); i < static_cast<int>(m_rows.size()) && top < height; ++i) {
-        setToolRects(m_rows[i], top);
+        setToolRects(m_rows[i], top, width, height);
         top += m_rows[i]->totalHeight;
     }
 }
