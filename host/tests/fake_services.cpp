@@ -83,6 +83,7 @@ void* FakeServices::findExport(HMODULE module, const char* name) {
     if (export_ == "getDllType" && spec.type.empty()) return nullptr;
     if (spec.missing.count(export_)) return nullptr;
     if (!spec.only.empty() && !spec.only.count(export_) && export_ != "getDllType") return nullptr;
+    if (auto own = spec.replaced.find(export_); own != spec.replaced.end()) return own->second;
     const auto& table = tableOf(entry->slot);
     auto found = table.find(export_);
     return found == table.end() ? nullptr : found->second;

@@ -25,6 +25,7 @@ struct FakeModule {
     int version = -1;             // getVersion
     std::set<std::string> missing;  // exports it does not bear
     std::set<std::string> only;     // when non-empty: the only exports it bears
+    std::map<std::string, void*> replaced;  // exports served by the test's own functions
 };
 
 class FakeServices : public HostServices {
@@ -35,6 +36,10 @@ public:
     // Serves module at path; a path never added cannot be loaded.
     void addModule(const std::string& path, FakeModule module);
     void addFile(const std::string& dir, const std::string& name) { m_files[dir].push_back(name); }
+    // Serves the module's export by the test's own function instead.
+    void replaceExport(const std::string& path, const std::string& name, void* function) {
+        m_modules.at(path).module.replaced[name] = function;
+    }
 
     std::map<std::string, std::string>& ini(const std::string& file) { return m_ini[file]; }
     std::vector<std::string> boxes;  // "caption|text" of every message box

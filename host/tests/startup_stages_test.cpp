@@ -106,6 +106,46 @@ TEST(StartupStages, ComponentsWithoutExportsNeverStopTheStartUp) {
     EXPECT_EQ(bare->getVersion(), -1);
 }
 
+std::vector<ListCreateRecord> g_created;
+
+int32_t captureCreate(int32_t code, void* payload) {
+    if (code == LIST_CREATE) g_created.push_back(*static_cast<ListCreateRecord*>(payload));
+    return static_cast<int32_t>(g_created.size()) + 40;
+}
+
+TEST(StartupStages, DrawerListsGetTheDrawersCreateRecord) {
+    HostFixture host;
+    host.standardComponents();
+    host.services.replaceExport(kProgramDir + "list.dll", "addCompPtr", reinterpret_cast<void*>(&captureCreate));
+    g_created.clear();
+    ASSERT_EQ(host.start(), 1);
+    ASSERT_EQ(g_created.size(), 2u);
+    EXPECT_EQ(host.stages->channelsList(), 41);
+    EXPECT_EQ(host.stages->favoritesList(), 42);
+    for (const ListCreateRecord& record : g_created) {
+        EXPECT_EQ(record.rect.left | record.rect.top | record.rect.right | record.rect.bottom, 0);
+        EXPECT_EQ(record.parent, host.context.mainWindow);
+        EXPECT_EQ(record.hoverBackColor, 0xFF0018u);
+        EXPECT_EQ(record.hoverTextColor, 0xFFC700u);
+        EXPECT_EQ(record.selectedTextColor, 0xFFC700u);
+        EXPECT_EQ(record.selectedBackColor, 0u);
+        EXPECT_EQ(record.textColor, 0xFFC700u);
+        EXPECT_EQ(record.backColor, 0u);
+        EXPECT_EQ(record.groupBoxes, 1);
+        EXPECT_EQ(record.selectOnClick, 0);
+        EXPECT_EQ(record.reserved52[0], 0);
+        EXPECT_EQ(record.reserved52[1], 0);
+        EXPECT_EQ(record.reserved52[2], 12);
+        EXPECT_EQ(record.sortItems | record.sortGroups | record.optionMask, 0);
+        EXPECT_EQ(record.indent, 11);
+        EXPECT_EQ(record.visible, 1);
+        EXPECT_EQ(record.font, reinterpret_cast<HFONT>(0x77));
+        EXPECT_EQ(record.ownerMenu, nullptr);
+    }
+    EXPECT_EQ(g_created[0].callback, &StartupStages::channelsListCallback);
+    EXPECT_EQ(g_created[1].callback, nullptr) << "the favorites list reports nothing";
+}
+
 TEST(StartupStages, ChannelListScrollEventsStayWithTheDrawer) {
     HostFixture host;
     host.standardComponents();
