@@ -23,6 +23,16 @@ bool classMatches(const WindowClass& c, LPCSTR name) {
     return sameName(c.name, name);
 }
 
+// Class atoms come from 0xC000-0xFFFF and are reused once their class is gone.
+ATOM freeAtom(State& s) {
+    for (;;) {
+        const ATOM atom = s.nextAtom;
+        s.nextAtom = s.nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(s.nextAtom + 1);
+        if (std::none_of(s.classes.begin(), s.classes.end(), [&](const auto& c) { return c->atom == atom; }))
+            return atom;
+    }
+}
+
 ATOM registerClass(const WNDCLASSEX& wc) {
     if (!wc.lpszClassName || !wc.lpfnWndProc) return 0;
     if (!IS_INTRESOURCE(wc.lpszClassName) && !*wc.lpszClassName) return 0;
@@ -43,7 +53,7 @@ ATOM registerClass(const WNDCLASSEX& wc) {
     c->cursor = wc.hCursor;
     c->background = wc.hbrBackground;
     c->menuName = wc.lpszMenuName;
-    c->atom = s.nextAtom++;
+    c->atom = freeAtom(s);
     s.classes.push_back(c);
     return c->atom;
 }

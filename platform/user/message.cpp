@@ -11,6 +11,8 @@
 namespace platform::user {
 namespace {
 
+constexpr int kSpinMicroseconds = 50;
+
 // The sent messages this thread is serving for other threads, innermost last.
 thread_local std::vector<std::shared_ptr<SentMessage>> t_serving;
 
@@ -133,17 +135,16 @@ bool fetch(State& s, ThreadQueue& queue, Lock& lock, MSG* msg, HWND filter, UINT
 
 // Blocks until something may have arrived: a post, a send, a wake-up or the
 // next timer falling due on the real clock.
-void waitForMessage(State& s, ThreadQueue& queue, Lock& lock) {
+void waitForMessage(State& s, ThreadQueue& queue, Lock& lock, std::optional<uint64_t> seen = std::nullopt) {
     if (!queue.incoming.empty() || !queue.tasks.empty()) return;
-    ++queue.waiting;
+    const uint64_t since = seen.value_or(queue.signals.load(std::memory_order_acquire));
     const std::optional<uint64_t> due = nextTimerDue(s, queue.threadId);
     if (due && !clock::isVirtual()) {
         const uint64_t now = clock::nowMs();
-        if (*due > now) queue.wake.wait_for(lock, std::chrono::milliseconds(*due - now));
+        if (*due > now) waitForSignal(queue, lock, since, *due - now);
     } else {
-        queue.wake.wait(lock);
+        waitForSignal(queue, lock, since, std::nullopt);
     }
-    --queue.waiting;
 }
 
 void stamp(ThreadQueue& queue, const MSG& msg) {
@@ -165,7 +166,7 @@ State& state() {
         clock::addAdvanceListener([] {
             State& st = state();
             Lock lock(st.mutex);
-            for (auto& [id, queue] : st.queues) queue->wake.notify_all();
+            for (auto& [id, queue] : st.queues) wakeQueue(*queue);
         });
         return created;
     }();
@@ -191,7 +192,31 @@ std::shared_ptr<ThreadQueue> currentQueue(State& s) {
     return queue;
 }
 
-void wakeQueue(ThreadQueue& queue) { queue.wake.notify_all(); }
+void wakeQueue(ThreadQueue& queue) {
+    queue.signals.fetch_add(1, std::memory_order_release);
+    if (queue.waiting) queue.wake.notify_all();
+}
+
+void waitForSignal(ThreadQueue& queue, Lock& lock, uint64_t seen, std::optional<uint64_t> timeoutMs) {
+    // A reply or a request from another thread often follows within
+    // microseconds: spin briefly before sleeping, which saves two scheduler
+    // wake-ups per cross-thread round trip.
+    lock.unlock();
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicroseconds);
+    for (int i = 0; queue.signals.load(std::memory_order_acquire) == seen; ++i) {
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= spinUntil) break;
+        __builtin_ia32_pause();
+    }
+    lock.lock();
+    if (queue.signals.load(std::memory_order_acquire) != seen) return;
+    ++queue.waiting;
+    auto signalled = [&] { return queue.signals.load(std::memory_order_acquire) != seen; };
+    if (timeoutMs)
+        queue.wake.wait_for(lock, std::chrono::milliseconds(*timeoutMs), signalled);
+    else
+        queue.wake.wait(lock, signalled);
+    --queue.waiting;
+}
 
 std::vector<HWND> topLevelWindows() {
     State& s = state();
@@ -226,9 +251,7 @@ LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // so that sends in both directions nest instead of deadlocking.
     while (!sent->done) {
         if (serveIncoming(s, *self, lock)) continue;
-        ++self->waiting;
-        self->wake.wait(lock);
-        --self->waiting;
+        waitForSignal(*self, lock, self->signals.load(std::memory_order_acquire), std::nullopt);
     }
     return sent->result;
 }
@@ -279,22 +302,26 @@ Pumped pumpOne(bool wait) {
 
 bool runModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& preTranslate) {
     State& s = state();
+    std::shared_ptr<ThreadQueue> queue;
+    {
+        Lock lock(s.mutex);
+        queue = currentQueue(s);
+    }
     for (;;) {
+        // Read before the condition, so that a change made (and signalled)
+        // by another thread after the check still ends the wait.
+        const uint64_t seen = queue->signals.load(std::memory_order_acquire);
         if (done()) return true;
         MSG msg;
         {
             Lock lock(s.mutex);
-            std::shared_ptr<ThreadQueue> queue = currentQueue(s);
             if (!fetch(s, *queue, lock, &msg, nullptr, 0, 0, true)) {
-                // Re-check the condition before sleeping: serving a sent
-                // message may have met it.
+                // Serving a sent message may have met the condition.
                 lock.unlock();
                 if (done()) return true;
                 lock.lock();
-                if (!fetch(s, *queue, lock, &msg, nullptr, 0, 0, true)) {
-                    waitForMessage(s, *queue, lock);
-                    continue;
-                }
+                waitForMessage(s, *queue, lock, seen);
+                continue;
             }
             stamp(*queue, msg);
             if (msg.message == WM_QUIT) {

@@ -3,6 +3,7 @@
 // with the mutex held.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -61,7 +62,8 @@ struct ThreadQueue {
     std::deque<std::function<void()>> tasks;  // run by the thread itself while it pumps
     bool quitPosted = false;
     int quitCode = 0;
-    int waiting = 0;  // how many waits of this thread are blocked
+    int waiting = 0;                     // how many waits of this thread are blocked
+    std::atomic<uint64_t> signals{0};  // counts wake-ups, so a waiter can spin on it briefly
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{};
 };
@@ -145,9 +147,15 @@ Window* lookup(State& s, HWND hwnd);
 // The calling thread's queue, created on first use.
 std::shared_ptr<ThreadQueue> currentQueue(State& s);
 
-// Wakes every thread blocked in a message wait (after a state change that
-// may produce a message, such as invalidation or a clock advance).
+// Wakes the queue's thread if it waits for a message (after a state change
+// that may produce one, such as a post, a send or an invalidation); the
+// mutex must be held.
 void wakeQueue(ThreadQueue& queue);
+
+// Blocks the queue's own thread until a wakeQueue after the signal count
+// `seen` (read before the caller checked its conditions), or the deadline;
+// the mutex is held on entry and on return.
+void waitForSignal(ThreadQueue& queue, Lock& lock, uint64_t seen, std::optional<uint64_t> timeoutMs);
 
 std::vector<HWND> topLevelWindows();  // front to back
 
