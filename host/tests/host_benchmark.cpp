@@ -104,26 +104,51 @@ struct HubWindow {
     }
 };
 
-void RoutedEventsFromANetworkThread(benchmark::State& state) {
+// The registry, context and hub of a started set of recording libraries.
+struct StartedHub {
     Program program;
     Win32Services services;
     HeadlessWindow actions;
-    ComponentRegistry registry(services);
-    registry.forbidSave();
+    ComponentRegistry registry{services};
     HostContext context = program.context;
-    StartupStages stages(registry, context, services, actions);
-    stages.startComponents();
-    RouteHub hub(registry, context, actions);
+    StartupStages stages{registry, context, services, actions};
+    RouteHub hub{registry, context, actions};
+    StartedHub() {
+        registry.forbidSave();
+        stages.startComponents();
+    }
+};
 
+HWND createHubWindow(RouteHub& hub) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &HubWindow::proc;
+    windowClass.lpszClassName = "Tessivar Benchmark Hub";
+    RegisterClass(&windowClass);
+    HWND created = CreateWindowEx(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  nullptr, nullptr);
+    SetWindowLongPtr(created, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&hub));
+    return created;
+}
+
+// The same send from the GUI thread itself: what the hub and the receiver cost.
+void RoutedEventsOnTheGuiThread(benchmark::State& state) {
+    StartedHub started;
+    HWND window = createHubWindow(started.hub);
+    RouteHeader header{"talk", 24, 0};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SendMessage(window, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), 0));
+        if (state.iterations() % 4096 == 0) recorderClear();
+    }
+    state.SetItemsProcessed(state.iterations());
+    DestroyWindow(window);
+}
+BENCHMARK(RoutedEventsOnTheGuiThread);
+
+void RoutedEventsFromANetworkThread(benchmark::State& state) {
+    StartedHub started;
     std::atomic<HWND> window{nullptr};
     std::thread gui([&] {
-        WNDCLASS windowClass{};
-        windowClass.lpfnWndProc = &HubWindow::proc;
-        windowClass.lpszClassName = "Tessivar Benchmark Hub";
-        RegisterClass(&windowClass);
-        HWND created = CreateWindowEx(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                      nullptr, nullptr);
-        SetWindowLongPtr(created, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&hub));
+        HWND created = createHubWindow(started.hub);
         window = created;
         MSG message;
         while (GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
@@ -141,5 +166,6 @@ void RoutedEventsFromANetworkThread(benchmark::State& state) {
     gui.join();
 }
 BENCHMARK(RoutedEventsFromANetworkThread)->UseRealTime();
+
 
 }  // namespace
