@@ -161,7 +161,7 @@ INT_PTR runModal(HWND dialog, HWND owner) {
         user::runModalLoop([&] { return !IsWindow(dialog) || state->ended; },
                            [&](MSG& msg) { return IsDialogMessage(dialog, &msg) != FALSE; });
     }
-    INT_PTR result = state && IsWindow(dialog) ? state->result : -1;
+    INT_PTR result = state && IsWindow(dialog) ? state->result.load() : -1;
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     return result;
@@ -221,7 +221,7 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     DialogState* state = stateOf(dialog);
     if (!state) return FALSE;
     state->result = result;
-    state->ended = true;
+    state->ended = true;  // after the result, which the modal loop reads once it sees this
     ShowWindow(dialog, SW_HIDE);
     platform::user::wakeThread(GetWindowThreadProcessId(dialog, nullptr));
     return TRUE;

@@ -2,6 +2,7 @@
 // units, default button and the end of a modal run.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "winuser.h"
@@ -14,8 +15,9 @@ struct DialogState {
     SIZE units{1, 1};
     UINT defaultId = IDOK;
     HWND lastFocus = nullptr;
-    bool ended = false;
-    INT_PTR result = 0;
+    // EndDialog may come from another thread than the one running the dialog.
+    std::atomic<bool> ended{false};
+    std::atomic<INT_PTR> result{0};
 };
 
 // The window long just past DWLP_USER holds the state.
