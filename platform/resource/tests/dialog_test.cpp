@@ -284,6 +284,34 @@ TEST_F(Dialogs, AControlOfAnUnknownClassFailsTheDialogUnlessItTolerates) {
     DestroyWindow(tolerant);
 }
 
+TEST_F(Dialogs, IconAndBitmapStaticsLoadTheirImagesFromTheTemplateModule) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_SPLASH), nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(SendDlgItemMessage(dialog, 10, STM_GETIMAGE, IMAGE_ICON, 0), 0);
+    auto bitmap = reinterpret_cast<HBITMAP>(SendDlgItemMessage(dialog, 11, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(SendDlgItemMessage(dialog, 12, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    // DS_CENTER puts the dialog in the middle of the screen.
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    DestroyWindow(dialog);
+
+    // The same template handed over in memory.
+    HRSRC found = FindResource(self(), MAKEINTRESOURCE(IDD_SPLASH), RT_DIALOG);
+    auto* t = static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(self(), found)));
+    HWND copy = CreateDialogIndirectParam(self(), t, nullptr, nullptr, 0);
+    ASSERT_NE(copy, nullptr);
+    char text[16];
+    GetDlgItemText(copy, 12, text, sizeof text);
+    EXPECT_STREQ(text, "Loading");
+    DestroyWindow(copy);
+}
+
 constexpr UINT kQueryCode = 77;
 HBRUSH labelBrush = nullptr;
 
