@@ -1,112 +1,14 @@
 // The host program end to end on the headless platform: WinMain's order,
 // the start-up against the recording libraries, and the shut-down.
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
-#include "host_program.h"
-#include "route.h"
-#include "recorder.h"
-#include "testapi/clock.h"
+#include "program_fixture.h"
 #include "testapi/gdi.h"
-#include "testapi/user.h"
-#include "win32_services.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-
-std::string windowsPath(const fs::path& native) {
-    std::string path = native.string();
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-struct ProgramDir {
-    fs::path root;
-    std::string dir;  // Win32 form with its trailing backslash
-    Win32Services services;
-
-    explicit ProgramDir(const Lines& components) {
-        root = fs::temp_directory_path() /
-               ("tessivar_host_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "skins" / "Default");
-        fs::copy_file(fs::path(TESSIVAR_SOURCE_DIR_FIXTURES) / "skins" / "Default" / "tessivar.xml",
-                      root / "skins" / "Default" / "tessivar.xml");
-        for (const std::string& file : components)
-            fs::copy_file(fs::path(RECORDING_DIR) / file, root / file);
-        dir = windowsPath(root) + "\\";
-        testapi::resetUser();
-        testapi::setWindowAnnouncementDirectory((root / "announce").string());
-        testapi::useVirtualClock();
-        recorderClear();
-    }
-    ~ProgramDir() {
-        testapi::useRealClock();
-        testapi::resetUser();
-        fs::remove_all(root);
-    }
-
-    std::string componentIni() const { return dir + "users\\global\\Component.ini"; }
-    std::string tessivarIni() const { return dir + "users\\default\\tessivar.ini"; }
-    void listEngine() {
-        fs::create_directories(root / "users" / "global");
-        WritePrivateProfileString("Components", "Number", "1", componentIni().c_str());
-        WritePrivateProfileString("Components", "Component00 Filename", (dir + "connect.dll").c_str(),
-                                  componentIni().c_str());
-    }
-    void chooseSkin() {
-        fs::create_directories(root / "users" / "default");
-        WritePrivateProfileString("General", "skin", (dir + "skins\\Default\\").c_str(), tessivarIni().c_str());
-        WritePrivateProfileString("General", "First Time", "yes", tessivarIni().c_str());
-        WritePrivateProfileString("Connection", "ShowOnStartup", "no", tessivarIni().c_str());
-    }
-    std::string read(const std::string& file, const char* section, const char* key) {
-        char value[512];
-        GetPrivateProfileString(section, key, "<none>", value, sizeof value, file.c_str());
-        return value;
-    }
-
-    // Runs the program; once its main window exists and has started, close
-    // is called on another thread (it posts to the window).
-    int run(const std::string& commandLine, std::function<void(HWND)> whenRunning = nullptr) {
-        std::atomic<bool> done{false};
-        std::thread watcher([&] {
-            while (!done) {
-                HWND main = FindWindow("tessivar", "Tessivar");
-                if (main && IsWindowVisible(main)) {
-                    if (whenRunning) whenRunning(main);
-                    PostMessage(main, WM_CLOSE, 0, 0);
-                    return;
-                }
-                // The splash's and the main window's timers run on the virtual clock.
-                testapi::advanceClock(50);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-        HostStart start;
-        start.instance = GetModuleHandle(nullptr);
-        start.commandLine = commandLine;
-        start.programDir = dir;
-        int code = runTessivar(start, services);
-        done = true;
-        watcher.join();
-        return code;
-    }
-};
-
-const Lines kStandard = {"connect.dll", "list.dll", "oscar.dll", "talk.dll", "buddy.dll", "peerdeck.dll",
-                         "menu.dll", "toolbar.dll", "msn.dll", "logo.dll", "favorites.dll"};
+using namespace program_fixture;
 
 Lines after(const Lines& lines, const std::string& marker) {
     auto found = std::find(lines.begin(), lines.end(), marker);
@@ -135,14 +37,6 @@ TEST(HostProgram, StartsEveryComponentAndShutsDownInOrder) {
     EXPECT_EQ(program.read(program.componentIni(), "Components", "Number"), "11");
     EXPECT_EQ(program.read(program.componentIni(), "Components", "Component00 Filename"), program.dir + "connect.dll");
     EXPECT_EQ(program.read(program.tessivarIni(), "Window Status", "Width"), "640");
-}
-
-LRESULT route(HWND window, const char* target, int32_t event, int32_t number, intptr_t payload = 0) {
-    RouteHeader header{};
-    std::snprintf(header.target, sizeof header.target, "%s", target);
-    header.event = event;
-    header.number = number;
-    return SendMessage(window, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), payload);
 }
 
 TEST(HostProgram, TheRunningWindowRoutesEventsSentFromAnotherThread) {
