@@ -291,6 +291,9 @@ void paintEdit(const Control& edit, const EditPaint& p) {
         return static_cast<int>(extent.cx);
     };
     const std::vector<size_t>& lines = *p.lines;
+    // A single line longer than the edit slides left until the caret shows.
+    int left = r.left + 2;
+    if (!p.multiline) left -= std::max(0, widthOf(0, std::min(p.selectionEnd, shown.size())) - (r.right - r.left - 6));
     size_t caretLine = static_cast<size_t>(std::upper_bound(lines.begin(), lines.end(), p.selectionEnd) - lines.begin()) - 1;
     int y = r.top + 1;
     for (size_t line = static_cast<size_t>(std::max(p.firstLine, 0)); line < lines.size() && y < r.bottom; ++line) {
@@ -299,12 +302,12 @@ void paintEdit(const Control& edit, const EditPaint& p) {
         size_t selFrom = std::clamp(p.selectionStart, start, end);
         size_t selTo = std::clamp(p.selectionEnd, start, end);
         if (p.focused && selTo > selFrom) {
-            RECT band{r.left + 2 + widthOf(start, selFrom), y, r.left + 2 + widthOf(start, selTo), y + height};
+            RECT band{left + widthOf(start, selFrom), y, left + widthOf(start, selTo), y + height};
             paint.fill(band, GetSysColorBrush(COLOR_HIGHLIGHT));
         }
-        TextOut(dc, r.left + 2, y, shown.c_str() + start, static_cast<int>(end - start));
+        TextOut(dc, left, y, shown.c_str() + start, static_cast<int>(end - start));
         if (p.focused && line == caretLine) {
-            int x = r.left + 2 + widthOf(start, p.selectionEnd);
+            int x = left + widthOf(start, p.selectionEnd);
             MoveToEx(dc, x, y, nullptr);
             LineTo(dc, x, y + height);
         }

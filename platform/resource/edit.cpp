@@ -110,13 +110,9 @@ public:
             if (!multiline()) return FALSE;
             scrollTo(m_firstLine + static_cast<int>(lParam));
             return TRUE;
-        case EM_SCROLLCARET: {
-            int line = lineOf(selectionEnd());
-            int rows = visibleLines();
-            if (line < m_firstLine) scrollTo(line);
-            else if (line >= m_firstLine + rows) scrollTo(line - rows + 1);
+        case EM_SCROLLCARET:
+            scrollCaretIntoView();
             return TRUE;
-        }
         case WM_SIZE:
         case WM_SETFONT:
             m_linesValid = false;
@@ -124,8 +120,14 @@ public:
         case WM_CLEAR:
             if (!readOnly()) replaceSelection("");
             return 0;
-        case WM_CHAR: typeCharacter(static_cast<char>(wParam)); return 0;
-        case WM_KEYDOWN: keyDown(wParam); return 0;
+        case WM_CHAR:
+            typeCharacter(static_cast<char>(wParam));
+            if (multiline()) scrollCaretIntoView();
+            return 0;
+        case WM_KEYDOWN:
+            keyDown(wParam);
+            if (multiline()) scrollCaretIntoView();
+            return 0;
         case WM_LBUTTONDOWN:
             SetFocus(m_hwnd);
             return 0;
@@ -290,6 +292,13 @@ private:
         RECT client;
         GetClientRect(m_hwnd, &client);
         return std::max(1, static_cast<int>(client.bottom - client.top) / lineHeight(*this));
+    }
+
+    void scrollCaretIntoView() {
+        int line = lineOf(m_end);
+        int rows = visibleLines();
+        if (line < m_firstLine) scrollTo(line);
+        else if (line >= m_firstLine + rows) scrollTo(line - rows + 1);
     }
 
     void scrollTo(int line) {

@@ -213,6 +213,11 @@ TEST_F(Controls, MultiLineEditsScrollByLines) {
     int first = static_cast<int>(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
     EXPECT_GT(first, 10);
     EXPECT_LE(first, 20);
+    // Typing past the last visible line scrolls as it goes.
+    SendMessage(edit, EM_LINESCROLL, 0, -50);
+    SendMessage(edit, EM_SETSEL, length, length);
+    SendMessage(edit, WM_CHAR, 'x', 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), first);
     HWND single = make("Edit", 0);
     EXPECT_FALSE(SendMessage(single, EM_LINESCROLL, 0, 3));
 }
