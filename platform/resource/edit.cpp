@@ -113,6 +113,9 @@ public:
         case EM_SCROLLCARET:
             scrollCaretIntoView();
             return TRUE;
+        case WM_MOUSEWHEEL:
+            if (multiline()) scrollTo(m_firstLine - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+            return 0;
         case WM_SIZE:
         case WM_SETFONT:
             m_linesValid = false;

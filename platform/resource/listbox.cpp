@@ -147,6 +147,17 @@ public:
             }
             return 0;
         }
+        case WM_MOUSEWHEEL: {
+            // Three rows a notch, never past the last page.
+            int rows = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+            int highest = std::max(0, m_items.count() - visibleRows());
+            int top = std::max(0, std::min(m_top + rows, highest));
+            if (top != m_top) {
+                m_top = top;
+                invalidate();
+            }
+            return 0;
+        }
         case WM_SETFOCUS:
             notify(LBN_SETFOCUS);
             invalidate();

@@ -213,6 +213,8 @@ TEST_F(Controls, MultiLineEditsScrollByLines) {
     int first = static_cast<int>(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
     EXPECT_GT(first, 10);
     EXPECT_LE(first, 20);
+    SendMessage(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), std::min(first + 3, 20));
     // Typing past the last visible line scrolls as it goes.
     SendMessage(edit, EM_LINESCROLL, 0, -50);
     SendMessage(edit, EM_SETSEL, length, length);
@@ -287,6 +289,12 @@ TEST_F(Controls, ListBoxesKeepSortedItemsWithDataAndSelection) {
     notifications.clear();
     ASSERT_TRUE(testapi::doubleClickItem(m_parent, 100, 2));
     EXPECT_EQ(codes(), (std::vector<int>{LBN_DBLCLK}));
+    for (int i = 0; i < 30; ++i) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("more"));
+    SendMessage(list, LB_SETTOPINDEX, 0, 0);
+    SendMessage(list, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 3);
+    SendMessage(list, WM_MOUSEWHEEL, MAKEWPARAM(0, 4 * WHEEL_DELTA), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
     EXPECT_FALSE(testapi::pickItem(m_parent, 100, 0));
