@@ -1,0 +1,153 @@
+// The medium's run-time records: sessions, their connections and buddies,
+// the component's known buddies, and requests waiting for an answer or for a
+// service connection.
+#pragma once
+
+#include <stdint.h>
+#include <time.h>
+
+#include <array>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "proxy_handshake.h"
+#include "route_talk.h"
+#include "wire/flap.h"
+#include "winsock2.h"
+
+namespace oscar {
+
+struct AccountProfile;
+
+// Connection kinds are the service families they serve.
+enum ConnectionKind : uint16_t {
+    KIND_BOS = 2,
+    KIND_ADS = 5,
+    KIND_LOGIN = 7,  // also the admin service
+    KIND_DIRECTORY = 0x0F,
+    KIND_MAIL = 0x18,
+};
+
+enum SessionState : int32_t {
+    STATE_DOWN = -1,
+    STATE_WAITING = 0,     // a fresh login connection is prepared, the attempt is due
+    STATE_CONNECTING = 1,  // connecting, or signed on
+    STATE_LOGIN_UP = 2,    // the login connection's TCP connection is up
+};
+
+struct PendingRequest {
+    uint32_t requestId = 0;
+    time_t sentAt = 0;
+    std::string name;
+};
+
+struct Connection {
+    SOCKET socket = INVALID_SOCKET;
+    int32_t closed = 0;
+    uint32_t snacRequestId = 1;
+    int32_t ready = 0;
+    int32_t connected = 0;
+    uint16_t kind = KIND_LOGIN;
+    uint16_t flapSequence = 0;
+    std::string cookie;
+    uint32_t localAddress = 0;    // host order
+    uint32_t targetAddress = 0;   // host order
+    uint16_t targetPort = 0;      // host order
+    medium::ProxyKind proxyKind = medium::ProxyKind::Direct;
+    std::optional<medium::ProxyHandshake> handshake;
+    std::list<PendingRequest> pendingRequests;
+    time_t keepAliveStamp = 0;
+    ReceiveBuffer received;
+    // Both threads send; one frame at a time goes out, with its own number.
+    std::mutex sendMutex;
+
+    int32_t proxyStep() const { return handshake ? handshake->step() : medium::PROXY_STEP_DIRECT; }
+    uint32_t takeRequestId() { return snacRequestId++; }
+};
+
+// One layout for a session's buddies and the component's known buddies.
+struct SessionBuddy {
+    std::string name;
+    std::string displayName;
+    std::string buddyKey;
+    uint16_t warningLevel = 0;
+    uint16_t idleMinutes = 0;
+    uint16_t userClass = 0;
+    uint16_t ssiGroupId = 0;
+    uint16_t ssiItemId = 0;
+    uint32_t memberSince = 0;
+    uint32_t onlineSince = 0;
+    uint32_t sessionLength = 0;
+    uint32_t icqStatus = 0;
+    int32_t online = 0;
+    int32_t medium = 0;  // known buddies only: 1 AIM, 2 ICQ
+    int32_t idle = 0;
+};
+using KnownBuddy = SessionBuddy;
+
+// Reading a server-side list that spans several packets; kept per session
+// so two sessions signing on together keep their lists apart.
+struct RosterReading {
+    int32_t continuation = 0;
+    uint16_t count = 0;
+    std::optional<std::string> group;
+    int32_t noticeShown = 0;
+};
+
+struct Session {
+    int32_t dropNow = 0;
+    int32_t destroy = 0;
+    int32_t isIcq = 0;
+    int32_t cid = 0;
+    int32_t idleReported = 0;
+    int32_t away = 0;
+    int32_t reconnectCount = 0;
+    int32_t state = STATE_CONNECTING;
+    int32_t stayOffline = 0;
+    uint32_t icqStatus = 0;
+    time_t lastStart = 0;
+    time_t lastActivity = 0;
+    std::string login;
+    std::string loginNoBlanks;
+    std::string password;
+    std::string profileText;
+    uint8_t capBits = 0xFF;
+    std::list<std::unique_ptr<Connection>> connections;
+    std::list<SessionBuddy> buddies;
+    AccountProfile* profile = nullptr;
+    RosterReading roster;
+    // Set when the session was taken down, so a session that stays offline
+    // is announced down once, not in every cycle.
+    int32_t downAnnounced = 0;
+    // The inactive minute last reported as idle, so one minute goes out once.
+    int64_t idleMinuteReported = -1;
+
+    int32_t medium() const { return isIcq ? MEDIUM_ICQ : MEDIUM_AIM; }
+    const char* serviceName() const { return isIcq ? "ICQ" : "AIM"; }
+    std::string consoleTitle() const { return std::string(isIcq ? "ICQ - " : "AIM - ") + login; }
+};
+
+// Kinds of queued service requests.
+enum ServiceRequestKind : int32_t {
+    SERVICE_SEARCH_EMAIL = 2,
+    SERVICE_SEARCH_NAME = 3,
+    SERVICE_SEARCH_INTEREST = 4,
+    SERVICE_PASSWORD_CHANGE = 5,
+    SERVICE_FORMAT_NAME = 6,
+    SERVICE_ICQ_NICKNAME = 16,
+};
+
+struct ServiceRequest {
+    int32_t kind = 0;
+    int32_t count = 0;
+    int32_t cid = 0;
+    int32_t done = 0;
+    uint16_t family = 0;
+    time_t queuedAt = 0;
+    std::array<std::optional<std::string>, 11> arguments;
+};
+
+}  // namespace oscar

@@ -1,0 +1,141 @@
+// The only place the medium's routed records are built. Each queued send
+// keeps its own copies of the texts, which live until the send returns.
+#include "routes.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+
+#include "records.h"
+
+namespace oscar {
+
+namespace {
+
+std::string formatLine(const char* format, va_list values) {
+    char line[medium::kTextLineLimit + 1] = {};
+    vsnprintf(line, sizeof line, format, values);
+    return line;
+}
+
+}  // namespace
+
+void RouteOutbox::setSink(medium::RouteSink* sink) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_routes.setSink(sink);
+}
+
+void RouteOutbox::queue(std::function<void(medium::MediumRoutes&)> send) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back(std::move(send));
+}
+
+void RouteOutbox::flush() {
+    for (;;) {
+        std::vector<std::function<void(medium::MediumRoutes&)>> sends;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            sends.swap(m_queue);
+        }
+        if (sends.empty()) return;
+        for (auto& send : sends) send(m_routes);
+    }
+}
+
+void RouteOutbox::printToConsole(const Session& session, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    std::string line = formatLine(format, values);
+    va_end(values);
+    queue([cid = session.cid, medium = session.medium(), line](medium::MediumRoutes& routes) {
+        routes.sendTextLine(cid, medium, nullptr, line.c_str());
+    });
+}
+
+void RouteOutbox::printToWindow(const Session& session, const std::string& window, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    std::string line = formatLine(format, values);
+    va_end(values);
+    queue([cid = session.cid, medium = session.medium(), window, line](medium::MediumRoutes& routes) {
+        routes.sendTextLine(cid, medium, window.c_str(), line.c_str());
+    });
+}
+
+void RouteOutbox::openConsole(const Session& session) {
+    queue([cid = session.cid, login = session.login, number = m_componentNumber, medium = session.medium(),
+           title = session.consoleTitle()](medium::MediumRoutes& routes) {
+        routes.openConsole(cid, login.c_str(), number, medium, title.c_str());
+    });
+}
+
+void RouteOutbox::sessionDown(const Session& session) {
+    queue([cid = session.cid, login = session.login, number = m_componentNumber, medium = session.medium(),
+           title = session.consoleTitle()](medium::MediumRoutes& routes) {
+        routes.sessionDown(cid, login.c_str(), number, medium, title.c_str());
+    });
+}
+
+void RouteOutbox::awayCleared(const Session& session) {
+    statusIndicator(session, STATUS_NOT_MARKED, std::string(), "You are currently marked as away.");
+}
+
+void RouteOutbox::statusIndicator(const Session& session, StatusIndicatorKind kind, const std::string& extra,
+                                  const std::string& text) {
+    queue([cid = session.cid, medium = session.medium(), kind, extra, text](medium::MediumRoutes& routes) {
+        routes.setStatusIndicator(cid, medium, kind, extra.empty() ? nullptr : extra.c_str(), text.c_str());
+    });
+}
+
+void RouteOutbox::buddyEvent(const Session& session, const SessionBuddy& buddy, BuddyEventNumber event,
+                             int32_t idle) {
+    queue([cid = session.cid, key = buddy.buddyKey, label = session.consoleTitle(), medium = session.medium(), event,
+           idle](medium::MediumRoutes& routes) {
+        BuddyEvent record{};
+        record.cid = cid;
+        record.buddyKey = key.c_str();
+        record.connectionLabel = label.c_str();
+        record.medium = medium;
+        record.event = event;
+        record.idle = idle;
+        routes.route("buddy", event, 0, &record);
+    });
+}
+
+void RouteOutbox::newBuddyEntry(const std::string& group, const std::string& key, int32_t medium,
+                                const std::string& name) {
+    queue([group, key, medium, name](medium::MediumRoutes& routes) {
+        BuddyEntryRecord record{};
+        record.group = group.c_str();
+        record.buddy = "Imported";
+        record.buddyKey = key.c_str();
+        record.medium = medium;
+        record.displayName = name.c_str();
+        routes.route("buddy", BUDDY_NEW_ENTRY, 0, &record);
+    });
+}
+
+void RouteOutbox::talkItemMenu(int32_t cid, int32_t medium, const std::string& name, int32_t flags, HMENU menu) {
+    queue([cid, medium, name, flags, menu](medium::MediumRoutes& routes) {
+        routes.setTalkItemMenu(cid, medium, name.c_str(), -1, flags, menu);
+    });
+}
+
+void RouteOutbox::buddyItemMenu(int32_t medium, const std::string& key, HMENU menu) {
+    queue([medium, key, menu](medium::MediumRoutes& routes) {
+        routes.setBuddyItemMenu(-1, medium, key.c_str(), -1, ITEM_MENU_BUDDY_ROW, menu);
+    });
+}
+
+void RouteOutbox::selfEvent(const Session& session, int32_t action, const std::string& text, int32_t value,
+                            const std::string& text2) {
+    queue([number = m_componentNumber, cid = session.cid, action, text, value, text2](medium::MediumRoutes& routes) {
+        routes.postSelfEvent(number, cid, action, text.c_str(), value, text2.empty() ? nullptr : text2.c_str());
+    });
+}
+
+void RouteOutbox::messageBox(const Session& session, const std::string& text, const std::string& caption,
+                             BoxIcon icon) {
+    selfEvent(session, SELF_MESSAGE_BOX, text, icon, caption);
+}
+
+}  // namespace oscar

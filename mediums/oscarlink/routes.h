@@ -1,0 +1,78 @@
+// Everything the medium routes to the conversation component, the buddy list
+// and itself. Senders queue here while holding the medium's lock; the queue
+// is delivered once the lock is released, since the thread that serves a
+// synchronous send may itself be waiting for that lock.
+#pragma once
+
+#include <stdint.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "route_buddy.h"
+#include "route_send.h"
+#include "windef.h"
+
+namespace oscar {
+
+struct Session;
+struct SessionBuddy;
+
+// Self event action that shows a message box on the GUI thread: `text` the
+// message, `text2` the caption, `value` the icon (one of BoxIcon).
+enum : int32_t { SELF_MESSAGE_BOX = 18 };
+
+enum BoxIcon : int32_t {
+    BOX_PLAIN = 0,
+    BOX_ERROR = 0x10,
+    BOX_WARNING = 0x30,
+};
+
+// The popup menus the medium attaches; null until the menus are loaded.
+struct OscarMenus {
+    HMENU aimConsole = nullptr;
+    HMENU icqConsole = nullptr;
+    HMENU icqConsoleAuth = nullptr;
+    HMENU aimRow = nullptr;
+    HMENU aimRowAlert = nullptr;
+};
+
+class RouteOutbox {
+public:
+    explicit RouteOutbox(medium::RouteSink* sink) : m_routes(sink) {}
+    void setSink(medium::RouteSink* sink);
+    void setComponentNumber(int32_t number) { m_componentNumber = number; }
+    int32_t componentNumber() const { return m_componentNumber; }
+
+    void printToConsole(const Session& session, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void printToWindow(const Session& session, const std::string& window, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
+    void openConsole(const Session& session);
+    void sessionDown(const Session& session);
+    // The console's away indicator is off.
+    void awayCleared(const Session& session);
+    void statusIndicator(const Session& session, StatusIndicatorKind kind, const std::string& extra,
+                         const std::string& text);
+    void buddyEvent(const Session& session, const SessionBuddy& buddy, BuddyEventNumber event, int32_t idle = 0);
+    void newBuddyEntry(const std::string& group, const std::string& key, int32_t medium, const std::string& name);
+    void talkItemMenu(int32_t cid, int32_t medium, const std::string& name, int32_t flags, HMENU menu);
+    void buddyItemMenu(int32_t medium, const std::string& key, HMENU menu);
+    void selfEvent(const Session& session, int32_t action, const std::string& text, int32_t value,
+                   const std::string& text2);
+    void messageBox(const Session& session, const std::string& text, const std::string& caption, BoxIcon icon);
+
+    // Delivers what is queued, in order. Never call it with the lock held.
+    void flush();
+
+private:
+    void queue(std::function<void(medium::MediumRoutes&)> send);
+
+    std::mutex m_mutex;
+    medium::MediumRoutes m_routes;
+    std::vector<std::function<void(medium::MediumRoutes&)>> m_queue;
+    int32_t m_componentNumber = 0;
+};
+
+}  // namespace oscar
