@@ -140,6 +140,11 @@ bool OscarCore::attemptReconnect(Session& session) {
     m_outbox.printToConsole(session, "Failed to connect to %s.", session.serviceName());
     applyReconnectChoice(session);
     if (m_settings.prefs.getPrefInt(AUTO_RECONNECT)) session.reconnectCount += 1;
+    // The next try waits its 15 s like any other, on a socket that has not
+    // failed a connect already.
+    session.lastStart = now();
+    closesocket(connection->socket);
+    connection->socket = openSocket();
     return false;
 }
 

@@ -126,16 +126,25 @@ void RouteOutbox::buddyItemMenu(int32_t medium, const std::string& key, HMENU me
     });
 }
 
-void RouteOutbox::selfEvent(const Session& session, int32_t action, const std::string& text, int32_t value,
-                            const std::string& text2) {
-    queue([number = m_componentNumber, cid = session.cid, action, text, value, text2](medium::MediumRoutes& routes) {
+void RouteOutbox::queueSelfEvent(int32_t cid, int32_t action, const std::string& text, int32_t value,
+                                 const std::string& text2) {
+    queue([number = m_componentNumber, cid, action, text, value, text2](medium::MediumRoutes& routes) {
         routes.postSelfEvent(number, cid, action, text.c_str(), value, text2.empty() ? nullptr : text2.c_str());
     });
 }
 
+void RouteOutbox::selfEvent(const Session& session, int32_t action, const std::string& text, int32_t value,
+                            const std::string& text2) {
+    queueSelfEvent(session.cid, action, text, value, text2);
+}
+
 void RouteOutbox::messageBox(const Session& session, const std::string& text, const std::string& caption,
                              BoxIcon icon) {
-    selfEvent(session, SELF_MESSAGE_BOX, text, icon, caption);
+    queueSelfEvent(session.cid, SELF_MESSAGE_BOX, text, icon, caption);
+}
+
+void RouteOutbox::messageBoxWithoutSession(const std::string& text, const std::string& caption, BoxIcon icon) {
+    queueSelfEvent(-1, SELF_MESSAGE_BOX, text, icon, caption);
 }
 
 }  // namespace oscar

@@ -62,11 +62,14 @@ public:
     void selfEvent(const Session& session, int32_t action, const std::string& text, int32_t value,
                    const std::string& text2);
     void messageBox(const Session& session, const std::string& text, const std::string& caption, BoxIcon icon);
+    // A box no session asks for (session number -1).
+    void messageBoxWithoutSession(const std::string& text, const std::string& caption, BoxIcon icon);
 
     // Delivers what is queued, in order. Never call it with the lock held.
     void flush();
 
 private:
+    void queueSelfEvent(int32_t cid, int32_t action, const std::string& text, int32_t value, const std::string& text2);
     void queue(std::function<void(medium::MediumRoutes&)> send);
 
     std::mutex m_mutex;

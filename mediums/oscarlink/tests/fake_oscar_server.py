@@ -13,13 +13,16 @@ from standard input:
   roster NAME [split] GROUP=B1,B2 [GROUP=...]
                                  the server-side list NAME receives at sign-on
                                  (split: over two packets); without one the
-                                 server answers "list unchanged"
+                                 server answers "list unchanged"; a list too long
+                                 for one packet goes over as many as it needs
+  roster-many NAME GROUP COUNT   a server-side list of COUNT buddies buddy1..buddyCOUNT
   auth-error NAME CODE URL       the next login of NAME fails with CODE
   arrive NAME BUDDY [away]       BUDDY signs on (sent to NAME's BOS connection)
   depart NAME BUDDY              BUDDY signs off
   im NAME BUDDY TEXT...          an instant message from BUDDY
   snac NAME FAMILY SUBTYPE HEX   any SNAC to NAME's BOS connection (hex numbers)
   flap NAME CHANNEL HEX          any FLAP frame to NAME's BOS connection
+  raw NAME HEX                   bytes as they are to NAME's BOS connection
   signoff NAME URL               forced sign-off on NAME's BOS connection
   drop NAME                      closes NAME's BOS connection
   quit
@@ -29,6 +32,7 @@ Log lines on standard output:
   RECV auth|bos NAME ch=C seq=S [snac=FAM,SUB flags=F req=R] body=HEX
   LOGIN NAME ok|bad-digest|bad-password|unknown|refused
   BOSLOGIN NAME | BOSLOGIN ? bad-cookie
+  SET VERB NAME                  a setup command (account, roster, auth-error) took effect
   SEQ-ERROR auth|bos NAME expected=E got=G
   CLOSED auth|bos NAME
   ERROR text
@@ -303,9 +307,18 @@ class FakeServer:
         for group_id, (group, buddies) in enumerate(groups, start=1):
             items.append(self.roster_item(group, group_id, 0, 1))
             for item_id, buddy in enumerate(buddies, start=1):
-                items.append(self.roster_item(buddy, group_id, group_id * 100 + item_id, 0))
+                items.append(self.roster_item(buddy, group_id, (group_id * 100 + item_id) & 0xFFFF, 0))
         root = self.roster_item("", 0, 0, 1)
-        parts = [items[:len(items) // 2], items[len(items) // 2:]] if split else [items]
+        parts, part, size = [], [], 0
+        for item in items:
+            if size + len(item) > 60000:  # a FLAP payload holds at most 65535 bytes
+                parts.append(part)
+                part, size = [], 0
+            part.append(item)
+            size += len(item)
+        parts.append(part)
+        if split and len(parts) == 1:
+            parts = [items[:len(items) // 2], items[len(items) // 2:]]
         for index, part in enumerate(parts):
             first = index == 0
             last = index == len(parts) - 1
@@ -339,14 +352,20 @@ class FakeServer:
                 group, _, buddies = spec.partition("=")
                 groups.append((group, [b for b in buddies.split(",") if b]))
             self.rosters[normalised(words[1])] = (split, groups)
+        elif verb == "roster-many":
+            buddies = [f"buddy{i}" for i in range(1, int(words[3]) + 1)]
+            self.rosters[normalised(words[1])] = (False, [(words[2], buddies)])
         elif verb == "auth-error":
             self.auth_errors[normalised(words[1])] = (int(words[2], 0), words[3])
-        elif verb in ("arrive", "depart", "im", "snac", "flap", "signoff", "drop"):
+        elif verb in ("arrive", "depart", "im", "snac", "flap", "raw", "signoff", "drop"):
             connection = self.bos_of(words[1])
             if connection is not None:
                 self.bos_command(connection, verb, words[2:])
         else:
             log(f"ERROR unknown command {verb}")
+            return
+        if verb in ("account", "roster", "roster-many", "auth-error"):
+            log(f"SET {verb} {words[1]}")
 
     def bos_command(self, connection, verb, args):
         if verb == "arrive":
@@ -365,6 +384,9 @@ class FakeServer:
             connection.send_snac(int(args[0], 16), int(args[1], 16), bytes.fromhex(args[2] if len(args) > 2 else ""))
         elif verb == "flap":
             connection.send_flap(int(args[0], 16), bytes.fromhex(args[1] if len(args) > 1 else ""))
+        elif verb == "raw":
+            with connection.send_lock:
+                connection.sock.sendall(bytes.fromhex(args[0]))
         elif verb == "signoff":
             url = args[0].encode()
             connection.send_flap(4, tlv(9, struct.pack(">H", 1)) + struct.pack(">HH", 4, len(url)) + url)

@@ -1,0 +1,52 @@
+// Starting and stopping the network thread.
+#include "network_thread.h"
+
+#include "winbase.h"
+
+namespace oscar {
+
+bool NetworkThread::start() {
+    if (m_thread) return true;
+    m_thread = CreateThread(nullptr, 0, threadProc, this, 0, nullptr);
+    return m_thread != nullptr;
+}
+
+void NetworkThread::stop() {
+    if (!m_thread) return;
+    m_core.requestStop();
+    WaitForSingleObject(m_thread, INFINITE);
+    CloseHandle(m_thread);
+    m_thread = nullptr;
+}
+
+void NetworkThread::autoConnect(OscarPref enabled, OscarPref account, const char* failure) {
+    OscarSettings& settings = m_core.settings();
+    std::string name = settings.prefs.getPrefString(account);
+    if (!settings.prefs.getPrefInt(enabled) || name == "-") return;
+    medium::SavedAccount* saved = settings.accounts.findSavedAccount(name);
+    if (!medium::isFound(saved)) return;
+    std::string password = saved->password.value_or("");
+    if (!m_core.createSession(saved->name.c_str(), password.c_str(), "Tessivar User"))
+        m_core.outbox().messageBoxWithoutSession(failure, "Error", BOX_PLAIN);
+    m_core.outbox().flush();
+}
+
+DWORD WINAPI NetworkThread::threadProc(LPVOID parameter) {
+    auto* self = static_cast<NetworkThread*>(parameter);
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 0), &data) != 0) {
+        self->m_core.outbox().messageBoxWithoutSession(
+            "Tessivar requires at least WinSock 2.0.  Please upgrade your version of WinSock before continuing!  "
+            "Thanks.",
+            "Fatal Winsock Error", BOX_PLAIN);
+        self->m_core.outbox().flush();
+        return 0;
+    }
+    tvSrand(static_cast<unsigned>(tvTime(nullptr)));
+    self->autoConnect(AUTO_CONNECT_AIM, AUTO_CONNECT_AIM_SN, "Error creating AIM connection.");
+    self->autoConnect(AUTO_CONNECT_ICQ, AUTO_CONNECT_ICQ_UIN, "Error creating ICQ connection.");
+    self->m_core.runNetworkLoop();
+    return 0;
+}
+
+}  // namespace oscar

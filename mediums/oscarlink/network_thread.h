@@ -1,0 +1,29 @@
+// The medium's network thread: started once, it signs on the accounts chosen
+// for automatic connection and runs the network loop until stopped.
+#pragma once
+
+#include "core.h"
+#include "windef.h"
+
+namespace oscar {
+
+class NetworkThread {
+public:
+    explicit NetworkThread(OscarCore& core) : m_core(core) {}
+    ~NetworkThread() { stop(); }
+    NetworkThread(const NetworkThread&) = delete;
+    NetworkThread& operator=(const NetworkThread&) = delete;
+
+    bool start();
+    // Raises the stop flag and waits until the loop has ended.
+    void stop();
+
+private:
+    static DWORD WINAPI threadProc(LPVOID parameter);
+    void autoConnect(OscarPref enabled, OscarPref account, const char* failure);
+
+    OscarCore& m_core;
+    HANDLE m_thread = nullptr;
+};
+
+}  // namespace oscar
