@@ -51,7 +51,7 @@ struct ProgramDir {
             fs::copy_file(fs::path(RECORDING_DIR) / file, root / file);
         dir = windowsPath(root) + "\\";
         testapi::resetUser();
-        testapi::setWindowAnnouncementDirectory((root / "announce").string());
+        testapi::setWindowScope((root / "announce").string());
         testapi::useVirtualClock();
         recorderClear();
     }

@@ -57,7 +57,6 @@ void discardWindowsOfThread(State& s, DWORD threadId) {
         releaseWindowState(s, hwnd);
         killWindowTimers(s, hwnd);
         if (Window* parent = lookup(s, w->parent)) std::erase(parent->children, hwnd);
-        withdrawWindow(hwnd);
         s.windows.erase(hwnd);
     }
 }

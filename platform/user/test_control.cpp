@@ -4,7 +4,6 @@
 
 #include "internal/control.h"
 #include "user_state.h"
-#include "window_announce.h"
 
 namespace platform::user {
 namespace {
@@ -62,7 +61,6 @@ void resetUser() {
         s.desktop.rect = RECT{0, 0, s.screenWidth, s.screenHeight};
         s.workArea.reset();
     }
-    resetAnnouncements();
     resetTimers();
     resetInput();
     resetMenus();

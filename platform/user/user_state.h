@@ -197,8 +197,6 @@ void resetMenus();
 void resetPopupMenus();
 void resetAccelerators();
 void resetMessageBoxes();
-void announceWindow(State& s, const Window& w);
-void withdrawWindow(HWND hwnd);
 bool messageMatchesFilter(State& s, HWND msgHwnd, UINT message, HWND filter, UINT minMessage, UINT maxMessage);
 void startMove(HWND hwnd, int hitCode);
 void destroyMenuOfWindow(HMENU menu);

@@ -41,7 +41,6 @@ void removeRecord(HWND hwnd) {
         systemMenu = w->systemMenu;
         s.windows.erase(hwnd);
     }
-    withdrawWindow(hwnd);
     destroyMenuOfWindow(menu);
     destroyMenuOfWindow(systemMenu);
 }
@@ -196,7 +195,6 @@ void setWindowTextRecord(HWND hwnd, LPCSTR text) {
     Window* w = lookup(s, hwnd);
     if (!w || w == &s.desktop) return;
     w->text = text ? text : "";
-    if (!(w->style & WS_CHILD)) announceWindow(s, *w);
 }
 
 int windowTextRecord(HWND hwnd, LPSTR buffer, int bufferSize) {
@@ -294,7 +292,7 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
             parentWindow->children.push_back(hwnd);
         else
             insertAtTop(s, *parentWindow, record);
-        if (!child) announceWindow(s, record);
+        if (!child) announceProcess();
     }
     CREATESTRUCT cs{param,  instance, menu, parent, height,     width,     y,
                     x,      static_cast<LONG>(requestedStyle), windowName, className, exStyle};
@@ -403,12 +401,10 @@ HWND WINAPI SetParent(HWND hwnd, HWND newParent) {
     insertAtTop(s, *target, *w);
     if (target == &s.desktop) {
         w->style &= ~WS_CHILD;
-        announceWindow(s, *w);
+        announceProcess();
     } else {
         w->style |= WS_CHILD;
         w->owner = nullptr;
-        lock.unlock();
-        withdrawWindow(hwnd);
     }
     return previous;
 }

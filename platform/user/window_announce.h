@@ -2,27 +2,26 @@
 #pragma once
 
 #include <string>
-#include <sys/types.h>
 
 #include "winuser.h"
 
 namespace platform::user {
 
-// Handles of other processes' windows start here, far above local handles.
+// Stand-ins for other processes' windows start here, far above local handles.
 constexpr uintptr_t kRemoteBase = 0x60000000;
 
 struct RemoteWindow {
-    pid_t pid;
-    std::string startTime;
-    uintptr_t handle;  // the window's handle in its own process
+    std::string socketName;  // of the owning process
+    uintptr_t handle;        // the window's handle in its own process
 };
 
-// An announced window of another live process, by class (case-insensitive)
-// and title; a local stand-in handle for it, or null.
+// Makes this process reachable by the others (once, with its first
+// top-level window), under the scope it has then.
+void announceProcess();
+
+// A top-level window of another process, by class (case-insensitive) and
+// title; a local stand-in handle for it, or null.
 HWND findRemoteWindow(LPCSTR className, LPCSTR windowName);
 bool isRemoteWindow(HWND hwnd);
-
-// Removes this process's announcements.
-void resetAnnouncements();
 
 }  // namespace platform::user

@@ -119,8 +119,10 @@ bool closePopupMenu(MenuChoice choice);  // from any thread
 int openPopupMenuCount();
 std::vector<PopupMenuRecord> shownPopupMenus();
 
-// Where top-level windows are announced to other processes of this user
-// (FindWindow, SetForegroundWindow); tests point it at their own directory.
-void setWindowAnnouncementDirectory(const std::string& directory);
+// The scope in which FindWindow looks for other processes' windows (and in
+// which this process is found, as of its first top-level window); from
+// TESSIVAR_WINDOW_SCOPE by default. Tests use their own to stay apart from
+// other programs of the user.
+void setWindowScope(const std::string& scope);
 
 }  // namespace testapi

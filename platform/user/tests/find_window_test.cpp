@@ -5,9 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "user_fixture.h"
 
 extern char** environ;
@@ -19,18 +16,15 @@ class FindWindowTest : public UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
-        char pattern[] = "/tmp/tessivar-find-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_directory = pattern;
-        testapi::setWindowAnnouncementDirectory(m_directory);
+        m_scope = "test-" + std::to_string(getpid());
+        testapi::setWindowScope(m_scope);
     }
     void TearDown() override {
         UserTest::TearDown();
-        testapi::setWindowAnnouncementDirectory("");
-        std::filesystem::remove_all(m_directory);
+        testapi::setWindowScope("");
     }
 
-    std::string m_directory;
+    std::string m_scope;
 };
 
 // A line from the helper, or "" after ten seconds.
@@ -59,9 +53,9 @@ TEST_F(FindWindowTest, FindsAndBringsForwardAWindowOfAnotherProcess) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::vector<std::string> environment{"TESSIVAR_WINDOW_DIR=" + m_directory};
+    std::vector<std::string> environment{"TESSIVAR_WINDOW_SCOPE=" + m_scope};
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("TESSIVAR_WINDOW_DIR=", 0) != 0) environment.emplace_back(*e);
+        if (std::string(*e).rfind("TESSIVAR_WINDOW_SCOPE=", 0) != 0) environment.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -88,11 +82,11 @@ TEST_F(FindWindowTest, FindsAndBringsForwardAWindowOfAnotherProcess) {
     EXPECT_FALSE(SetForegroundWindow(other));
 }
 
-TEST_F(FindWindowTest, AnnouncementsOfEndedProcessesAreIgnoredAndRemoved) {
-    const std::string stale = m_directory + "/999999-20004";
-    std::ofstream(stale) << "tessivar-window 1\n12345\ntessivar\nTessivar\n";
-    EXPECT_EQ(FindWindow("tessivar", "Tessivar"), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(stale));
+TEST_F(FindWindowTest, WindowsOfOtherScopesAreNotFound) {
+    testapi::setWindowScope("nobody-uses-this-scope");
+    EXPECT_EQ(FindWindow(nullptr, nullptr), nullptr) << "no process in the scope, and none of our own windows";
+    HWND mine = CreateWindowEx(0, kClass, "mine", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(FindWindow(nullptr, "mine"), mine) << "this process's windows are found in any scope";
 }
 
 }  // namespace
