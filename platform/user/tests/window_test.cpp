@@ -330,6 +330,30 @@ TEST_F(WindowTest, WindowFromPointFollowsZOrderShapesAndTransparency) {
     EXPECT_EQ(WindowFromPoint(POINT{300, 300}), nullptr);
 }
 
+TEST_F(WindowTest, TheTestApiReadsTheWindowTreeFrontToBack) {
+    HWND back = popup(0, 0, 100, 100, WS_VISIBLE, WS_EX_TOOLWINDOW);
+    HWND front = popup(10, 10, 50, 50, WS_VISIBLE, WS_EX_TOPMOST);
+    HWND inner = child(front, 7, 5, 5, 10, 10, 0);
+    EnableWindow(back, FALSE);
+    ShowWindow(back, SW_MINIMIZE);
+    const std::vector<testapi::WindowInfo> tree = testapi::windowTree();
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[0].hwnd, front);
+    EXPECT_TRUE(tree[0].topmost);
+    ASSERT_EQ(tree[0].children.size(), 1u);
+    const testapi::WindowInfo& c = tree[0].children[0];
+    EXPECT_EQ(c.hwnd, inner);
+    EXPECT_EQ(c.id, 7);
+    EXPECT_EQ(c.parent, front);
+    EXPECT_FALSE(c.visible);
+    EXPECT_EQ(c.rect.left, 15);
+    EXPECT_EQ(c.className, kClass);
+    EXPECT_TRUE(tree[1].minimized);
+    EXPECT_FALSE(tree[1].enabled);
+    EXPECT_EQ(testapi::windowInfo(back).exStyle, static_cast<DWORD>(WS_EX_TOOLWINDOW));
+    EXPECT_EQ(testapi::windowInfo(nullptr).hwnd, nullptr);
+}
+
 TEST_F(WindowTest, RectangleHelpers) {
     RECT r;
     SetRect(&r, 10, 10, 20, 30);
