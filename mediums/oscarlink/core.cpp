@@ -314,6 +314,13 @@ void OscarCore::endForGood(Session& session) {
 
 // ---- Buddies ----------------------------------------------------------------
 
+std::string looseName(std::string_view name) {
+    std::string loose;
+    for (char c : name)
+        if (c != ' ') loose += static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return loose;
+}
+
 SessionBuddy* OscarCore::addSessionBuddy(Session& session, const std::string& name, const std::string& displayName,
                                          const std::string& key) {
     if (findSessionBuddy(session, name)) {
@@ -325,16 +332,18 @@ SessionBuddy* OscarCore::addSessionBuddy(Session& session, const std::string& na
     buddy.displayName = displayName;
     buddy.buddyKey = key;
     session.buddies.push_front(std::move(buddy));
+    session.buddyIndex[looseName(name)] = &session.buddies.front();
     return &session.buddies.front();
 }
 
 SessionBuddy* OscarCore::findSessionBuddy(Session& session, std::string_view name) {
-    for (SessionBuddy& buddy : session.buddies)
-        if (equalsIgnoringBlanksAndCase(buddy.name, name)) return &buddy;
-    return nullptr;
+    auto found = session.buddyIndex.find(looseName(name));
+    return found == session.buddyIndex.end() ? nullptr : found->second;
 }
 
 void OscarCore::removeSessionBuddy(Session& session, const SessionBuddy* buddy) {
+    if (!buddy) return;
+    session.buddyIndex.erase(looseName(buddy->name));
     session.buddies.remove_if([buddy](const SessionBuddy& b) { return &b == buddy; });
 }
 
@@ -348,18 +357,20 @@ KnownBuddy* OscarCore::addKnownBuddy(const std::string& name, const std::string&
     buddy.buddyKey = key;
     buddy.medium = medium;
     m_knownBuddies.push_front(std::move(buddy));
+    m_knownIndex[looseName(name)] = &m_knownBuddies.front();
     return &m_knownBuddies.front();
 }
 
 KnownBuddy* OscarCore::findKnownBuddy(std::string_view name) {
     Guard guard(*this);
-    for (KnownBuddy& buddy : m_knownBuddies)
-        if (equalsIgnoringBlanksAndCase(buddy.name, name)) return &buddy;
-    return nullptr;
+    auto found = m_knownIndex.find(looseName(name));
+    return found == m_knownIndex.end() ? nullptr : found->second;
 }
 
 void OscarCore::removeKnownBuddy(const KnownBuddy* buddy) {
     Guard guard(*this);
+    if (!buddy) return;
+    m_knownIndex.erase(looseName(buddy->name));
     m_knownBuddies.remove_if([buddy](const KnownBuddy& b) { return &b == buddy; });
 }
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "record_lists.h"
@@ -152,6 +153,7 @@ private:
     std::recursive_mutex m_lock;
     std::list<std::unique_ptr<Session>> m_sessions;
     std::list<KnownBuddy> m_knownBuddies;
+    std::unordered_map<std::string, KnownBuddy*> m_knownIndex;  // by loose name
     std::list<ServiceRequest> m_serviceRequests;
     medium::ImWindowList m_imWindows;
     int32_t m_nextCid = 0;

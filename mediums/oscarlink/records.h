@@ -12,6 +12,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "proxy_handshake.h"
 #include "route_talk.h"
@@ -68,6 +70,9 @@ struct Connection {
     uint32_t takeRequestId() { return snacRequestId++; }
 };
 
+// A name as loose comparison sees it: blanks removed, letters in lower case.
+std::string looseName(std::string_view name);
+
 // One layout for a session's buddies and the component's known buddies.
 struct SessionBuddy {
     std::string name;
@@ -117,6 +122,8 @@ struct Session {
     uint8_t capBits = 0xFF;
     std::list<std::unique_ptr<Connection>> connections;
     std::list<SessionBuddy> buddies;
+    // The buddies by loose name (see looseName), kept with the list.
+    std::unordered_map<std::string, SessionBuddy*> buddyIndex;
     AccountProfile* profile = nullptr;
     RosterReading roster;
     // Set when the session was taken down, so a session that stays offline

@@ -1,0 +1,91 @@
+// Throughput of frame and SNAC decoding, and a whole sign-on with a
+// 5,000-buddy server-side list against the fake server.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+#include "core.h"
+#include "fake_server.h"
+#include "network_thread.h"
+#include "route_buddy.h"
+#include "winbase.h"
+#include "wire/flap.h"
+#include "wire/user_info.h"
+
+using namespace oscar;
+
+namespace {
+
+std::string arrivalStream(size_t frames) {
+    std::string stream;
+    for (size_t i = 0; i < frames; ++i) {
+        ByteWriter payload;
+        payload.putSnacHeader(3, 0x0B, 0, 0).putShortText("buddy" + std::to_string(i)).putU16(0).putU16(4);
+        payload.putTlvU16(1, 0x10).putTlvU32(3, 1000000000).putTlvU16(4, 0).putTlvU32(6, 1);
+        stream += encodeFlap(2, static_cast<uint16_t>(i), payload.bytes());
+    }
+    return stream;
+}
+
+void FlapSnacDecoding(benchmark::State& state) {
+    std::string stream = arrivalStream(1000);
+    size_t chunk = 1460;  // what a TCP segment brings at a time
+    for (auto _ : state) {
+        ReceiveBuffer buffer;
+        FlapFrame frame;
+        uint8_t bad = 0;
+        size_t blocks = 0;
+        for (size_t at = 0; at < stream.size(); at += chunk) {
+            buffer.append(stream.data() + at, std::min(chunk, stream.size() - at));
+            while (buffer.take(frame, bad) == FrameCut::Frame) {
+                SnacHeader header;
+                readSnacHeader(frame.payload, header);
+                ByteReader reader(frame.payload, kSnacHeaderSize);
+                UserInfoBlock block;
+                blocks += parseUserInfo(reader, block);
+            }
+        }
+        benchmark::DoNotOptimize(blocks);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1000));
+}
+BENCHMARK(FlapSnacDecoding);
+
+// Counts what arrives; records nothing else.
+class CountingSink : public medium::RouteSink {
+public:
+    LRESULT deliver(RouteHeader& header, void* record) override {
+        if (std::string(header.target) == "buddy" && header.event == BUDDY_NEW_ENTRY) ++newEntries;
+        if (std::string(header.target) == "talk" && header.event == TALK_TEXT_LINE) {
+            auto* line = static_cast<TextLineRecord*>(record);
+            if (std::string(line->text).find("successfully connected") != std::string::npos) ++signedOn;
+        }
+        return 0;
+    }
+    std::atomic<int> newEntries{0};
+    std::atomic<int> signedOn{0};
+};
+
+void SignOnWith5000BuddyRoster(benchmark::State& state) {
+    testing::FakeOscarServer server({"--account", "me:secret"});
+    if (!server.ready() || !server.configure("roster-many me Buddies 5000")) {
+        state.SkipWithError("the fake server did not start");
+        return;
+    }
+    for (auto _ : state) {
+        OscarSettings settings;
+        settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
+        settings.prefs.setPrefText(PORT, std::to_string(server.authPort()));
+        settings.prefs.setPrefInt(IDLE_TIME, 15);
+        CountingSink sink;
+        OscarCore core(settings, &sink);
+        NetworkThread thread(core);
+        thread.start();
+        core.createSession("me", "secret", "Tessivar User");
+        while (sink.newEntries < 5000 || sink.signedOn < 1) Sleep(1);
+    }
+}
+BENCHMARK(SignOnWith5000BuddyRoster)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
