@@ -22,8 +22,8 @@ void activate(HWND hwnd, bool fromMouse) {
         if (w) {
             w = rootOf(s, w);
             hwnd = w->handle;
-            std::erase(s.desktop.children, hwnd);
             insertAtTop(s, s.desktop, *w);
+            raiseOwned(s, hwnd, 0);
         }
         if (s.active == hwnd) return;
         old = s.active;

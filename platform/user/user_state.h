@@ -135,6 +135,8 @@ State& state();
 std::shared_ptr<WindowClass> findClass(State& s, LPCSTR name, HINSTANCE instance);
 
 void insertAtTop(State& s, Window& parent, Window& w);
+// Owned windows stay in front of their owner when it comes forward.
+void raiseOwned(State& s, HWND owner, int depth);
 HWND windowAt(POINT screenPoint, int* hitCode);
 void setWindowTextRecord(HWND hwnd, LPCSTR text);
 int windowTextRecord(HWND hwnd, LPSTR buffer, int bufferSize);

@@ -50,6 +50,7 @@ void reorder(State& s, Window& w, HWND after) {
     auto position = std::find(list.begin(), list.end(), after);
     if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST || position == list.end()) {
         insertAtTop(s, *parent, w);
+        if (topLevel) raiseOwned(s, w.handle, 0);
         return;
     }
     ++position;
@@ -121,10 +122,23 @@ Hit search(HWND parent, POINT pt) {
 
 void insertAtTop(State& s, Window& parent, Window& w) {
     auto& list = parent.children;
+    std::erase(list, w.handle);
     auto it = list.begin();
     if (!(w.exStyle & WS_EX_TOPMOST))
         while (it != list.end() && inBand(s, *it, true)) ++it;
     list.insert(it, w.handle);
+}
+
+void raiseOwned(State& s, HWND owner, int depth) {
+    if (!owner || depth > 32) return;
+    std::vector<HWND> owned;
+    for (HWND top : s.desktop.children)
+        if (Window* w = lookup(s, top); w && w->owner == owner) owned.push_back(top);
+    // Back to front, so that they keep their order among themselves.
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        insertAtTop(s, s.desktop, *lookup(s, *it));
+        raiseOwned(s, *it, depth + 1);
+    }
 }
 
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu) {

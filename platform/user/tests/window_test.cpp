@@ -259,6 +259,20 @@ TEST_F(WindowTest, SetWindowPosKeepsTopmostWindowsInFront) {
     EXPECT_EQ(GetActiveWindow(), c);
 }
 
+TEST_F(WindowTest, OwnedWindowsStayInFrontOfTheirOwner) {
+    HWND owner = popup(0, 0, 200, 200);
+    HWND dialog = popup(50, 50, 50, 50, WS_VISIBLE, 0, owner);
+    HWND other = popup(0, 0, 300, 300);
+    EXPECT_EQ(WindowFromPoint(POINT{60, 60}), other);
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetTopWindow(nullptr), dialog);
+    EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), owner);
+    EXPECT_EQ(WindowFromPoint(POINT{60, 60}), dialog);
+    BringWindowToTop(other);
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetTopWindow(nullptr), dialog);
+}
+
 TEST_F(WindowTest, MovingAndSizingReportOnlyWhatChanged) {
     HWND hwnd = popup(0, 0, 100, 100);
     clearReceived();
