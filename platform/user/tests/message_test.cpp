@@ -152,9 +152,19 @@ TEST_F(MessageTest, CaptureChangesAreReported) {
     EXPECT_EQ(messagesOf(b, {WM_CAPTURECHANGED}).size(), 1u);
 }
 
-TEST_F(MessageTest, CloseDestroysByDefault) {
-    HWND hwnd = popup(0, 0, 10, 10);
+TEST_F(MessageTest, SystemCommandsActByDefault) {
+    HWND hwnd = popup(0, 0, 10, 10, WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(hwnd));
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(hwnd));
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(IsZoomed(hwnd));
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(hwnd));
+    clearReceived();
     SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(messagesOf(hwnd, {WM_CLOSE, WM_DESTROY}), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_NE(RegisterWindowMessage("TaskbarCreated"), 0u);
     EXPECT_EQ(RegisterWindowMessage("taskbarcreated"), RegisterWindowMessage("TaskbarCreated"));
