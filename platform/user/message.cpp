@@ -161,7 +161,6 @@ State& state() {
         auto* created = new State;  // never destroyed: threads may outlive static destruction
         created->desktop.handle = reinterpret_cast<HWND>(uintptr_t{0x10010});
         created->desktop.style = WS_VISIBLE;
-        created->desktop.rect = RECT{0, 0, created->screenWidth, created->screenHeight};
         clock::addAdvanceListener([] {
             State& st = state();
             Lock lock(st.mutex);
@@ -280,17 +279,13 @@ void runOnOwner(HWND hwnd, std::function<void()> task) {
     wakeQueue(*w->queue);
 }
 
-Pumped pumpOne(bool wait) {
+Pumped pumpOne() {
     State& s = state();
     MSG msg;
     {
         Lock lock(s.mutex);
         std::shared_ptr<ThreadQueue> queue = currentQueue(s);
-        for (;;) {
-            if (fetch(s, *queue, lock, &msg, nullptr, 0, 0, true)) break;
-            if (!wait) return Pumped::None;
-            waitForMessage(s, *queue, lock);
-        }
+        if (!fetch(s, *queue, lock, &msg, nullptr, 0, 0, true)) return Pumped::None;
         stamp(*queue, msg);
     }
     if (msg.message == WM_QUIT) return Pumped::Quit;

@@ -58,7 +58,6 @@ void resetUser() {
         s.focus = s.active = s.capture = nullptr;
         s.screenWidth = 1024;
         s.screenHeight = 768;
-        s.desktop.rect = RECT{0, 0, s.screenWidth, s.screenHeight};
         s.workArea.reset();
     }
     resetTimers();
@@ -75,13 +74,12 @@ void setScreenSize(int width, int height) {
     Lock lock(s.mutex);
     s.screenWidth = width;
     s.screenHeight = height;
-    s.desktop.rect = RECT{0, 0, width, height};
     s.workArea.reset();
 }
 
 bool pumpMessages() {
     for (;;) {
-        switch (pumpOne(false)) {
+        switch (pumpOne()) {
             case Pumped::None: return true;
             case Pumped::Quit: return false;
             case Pumped::Message: break;

@@ -180,9 +180,9 @@ bool post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs a task on the thread that owns hwnd (at once when that is the caller).
 void runOnOwner(HWND hwnd, std::function<void()> task);
 
-// Serves one message of the calling thread's queue; false when there was none.
+// Serves one message of the calling thread's queue, if there is one.
 enum class Pumped { None, Message, Quit };
-Pumped pumpOne(bool wait);
+Pumped pumpOne();
 
 // The window manager's reactions to state changes, from other files.
 void activate(HWND hwnd, bool fromMouse);
