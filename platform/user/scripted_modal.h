@@ -43,10 +43,7 @@ public:
             handler = m_handler;
         }
         if (!answer && handler) answer = handler(record);
-        if (!answer || !keepsOpen(*answer)) {
-            runModalLoop([] { return true; });  // what was sent meanwhile is served
-            return answer;
-        }
+        if (!answer || !keepsOpen(*answer)) return answer;
         Open open{currentThreadId(), std::nullopt};
         {
             std::lock_guard lock(m_mutex);
