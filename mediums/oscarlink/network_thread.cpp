@@ -2,19 +2,34 @@
 #include "network_thread.h"
 
 #include "winbase.h"
+#include "winuser.h"
 
 namespace oscar {
 
+namespace {
+
+// How long stopping waits for a loop that does not end.
+constexpr DWORD kStopWaitMs = 30000;
+
+}  // namespace
+
 bool NetworkThread::start() {
     if (m_thread) return true;
-    m_thread = CreateThread(nullptr, 0, threadProc, this, 0, nullptr);
+    m_thread = CreateThread(nullptr, 0, threadProc, this, 0, &m_threadId);
     return m_thread != nullptr;
 }
 
 void NetworkThread::stop() {
     if (!m_thread) return;
     m_core.requestStop();
-    WaitForSingleObject(m_thread, INFINITE);
+    if (GetCurrentThreadId() == m_threadId) return;  // the loop ends by itself
+    // Keep serving what the loop sends to this thread's windows meanwhile, or
+    // a send in progress could never finish.
+    DWORD started = GetTickCount();
+    while (WaitForSingleObject(m_thread, 10) == WAIT_TIMEOUT && GetTickCount() - started < kStopWaitMs) {
+        MSG message;
+        PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
     CloseHandle(m_thread);
     m_thread = nullptr;
 }
@@ -46,6 +61,7 @@ DWORD WINAPI NetworkThread::threadProc(LPVOID parameter) {
     self->autoConnect(AUTO_CONNECT_AIM, AUTO_CONNECT_AIM_SN, "Error creating AIM connection.");
     self->autoConnect(AUTO_CONNECT_ICQ, AUTO_CONNECT_ICQ_UIN, "Error creating ICQ connection.");
     self->m_core.runNetworkLoop();
+    WSACleanup();
     return 0;
 }
 

@@ -15,7 +15,9 @@ public:
     NetworkThread& operator=(const NetworkThread&) = delete;
 
     bool start();
-    // Raises the stop flag and waits until the loop has ended.
+    // Raises the stop flag and waits until the loop has ended, serving the
+    // loop's sends to this thread meanwhile; from the network thread itself
+    // it only raises the flag.
     void stop();
 
 private:
@@ -24,6 +26,7 @@ private:
 
     OscarCore& m_core;
     HANDLE m_thread = nullptr;
+    DWORD m_threadId = 0;
 };
 
 }  // namespace oscar
