@@ -260,4 +260,68 @@ void tvSrand(unsigned int seed);
 __attribute__((noreturn)) void WINAPI ExitProcess(UINT exitCode);
 DWORD WINAPI GetCurrentProcessId(void);
 
+// Child processes. The command line splits into arguments by the Win32
+// rules (blanks, quotes, backslashes before quotes) and the program runs with
+// that argument vector through posix_spawn, never a shell; a program without
+// a directory is searched on PATH. Batch files cannot run (ERROR_BAD_EXE_FORMAT).
+// CREATE_SUSPENDED defers the start until ResumeThread on the thread handle.
+// Priority classes are recorded; the idle and below-normal classes also
+// lower the child's nice value. WaitForSingleObject waits for a child.
+
+#define DEBUG_PROCESS 0x00000001
+#define DETACHED_PROCESS 0x00000008
+#define CREATE_NEW_CONSOLE 0x00000010
+#define NORMAL_PRIORITY_CLASS 0x00000020
+#define IDLE_PRIORITY_CLASS 0x00000040
+#define HIGH_PRIORITY_CLASS 0x00000080
+#define REALTIME_PRIORITY_CLASS 0x00000100
+#define CREATE_NEW_PROCESS_GROUP 0x00000200
+#define BELOW_NORMAL_PRIORITY_CLASS 0x00004000
+#define ABOVE_NORMAL_PRIORITY_CLASS 0x00008000
+#define CREATE_NO_WINDOW 0x08000000
+
+#define STARTF_USESHOWWINDOW 0x00000001
+#define STARTF_USESIZE 0x00000002
+#define STARTF_USEPOSITION 0x00000004
+#define STARTF_USESTDHANDLES 0x00000100
+
+typedef struct _STARTUPINFOA {
+    DWORD cb;
+    LPSTR lpReserved;
+    LPSTR lpDesktop;
+    LPSTR lpTitle;
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwXSize;
+    DWORD dwYSize;
+    DWORD dwXCountChars;
+    DWORD dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    LPBYTE lpReserved2;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
+} STARTUPINFOA, STARTUPINFO, *LPSTARTUPINFOA, *LPSTARTUPINFO;
+
+typedef struct _PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+} PROCESS_INFORMATION, *PPROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+
+BOOL WINAPI CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                          LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                          LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startupInfo,
+                          LPPROCESS_INFORMATION processInformation);
+// A pseudo-handle for this process (the value of INVALID_HANDLE_VALUE, as on Win32).
+HANDLE WINAPI GetCurrentProcess(void);
+BOOL WINAPI SetPriorityClass(HANDLE process, DWORD priorityClass);
+DWORD WINAPI GetPriorityClass(HANDLE process);
+BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode);
+
 TV_END_DECLS

@@ -12,6 +12,18 @@ struct KernelObject {
     virtual ~KernelObject() = default;
 };
 
+// Objects of other areas that the kernel's waits and thread calls reach:
+// child processes and their first threads.
+struct Waitable : KernelObject {
+    // WAIT_OBJECT_0 once the object is signalled, WAIT_TIMEOUT before.
+    virtual DWORD wait(DWORD milliseconds) = 0;
+};
+struct ForeignThread : Waitable {
+    virtual DWORD resume() = 0;  // the previous suspend count
+    virtual void setPriority(int priority) = 0;
+    virtual int priority() const = 0;
+};
+
 // A new handle for the object; never NULL or INVALID_HANDLE_VALUE.
 HANDLE add(std::shared_ptr<KernelObject> object);
 

@@ -102,7 +102,10 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE
 
 DWORD WINAPI ResumeThread(HANDLE handle) {
     const auto thread = threadFor(handle);
-    if (!thread) return error::set(ERROR_INVALID_HANDLE), static_cast<DWORD>(-1);
+    if (!thread) {
+        if (auto foreign = platform::handles::findAs<platform::handles::ForeignThread>(handle)) return foreign->resume();
+        return error::set(ERROR_INVALID_HANDLE), static_cast<DWORD>(-1);
+    }
     std::lock_guard lock(thread->mutex);
     const DWORD previous = thread->suspendCount;
     if (thread->suspendCount > 0 && --thread->suspendCount == 0) thread->changed.notify_all();
@@ -119,7 +122,12 @@ BOOL WINAPI SetThreadPriority(HANDLE handle, int priority) {
         return TRUE;
     }
     const auto thread = threadFor(handle);
-    if (!thread) return error::set(ERROR_INVALID_HANDLE), FALSE;
+    if (!thread) {
+        auto foreign = platform::handles::findAs<platform::handles::ForeignThread>(handle);
+        if (!foreign) return error::set(ERROR_INVALID_HANDLE), FALSE;
+        foreign->setPriority(priority);
+        return TRUE;
+    }
     std::lock_guard lock(thread->mutex);
     thread->priority = priority;
     return TRUE;
@@ -128,7 +136,10 @@ BOOL WINAPI SetThreadPriority(HANDLE handle, int priority) {
 int WINAPI GetThreadPriority(HANDLE handle) {
     if (handle == currentThreadPseudoHandle) return currentPriority;
     const auto thread = threadFor(handle);
-    if (!thread) return error::set(ERROR_INVALID_HANDLE), 0x7fffffff;  // THREAD_PRIORITY_ERROR_RETURN
+    if (!thread) {
+        if (auto foreign = platform::handles::findAs<platform::handles::ForeignThread>(handle)) return foreign->priority();
+        return error::set(ERROR_INVALID_HANDLE), 0x7fffffff;  // THREAD_PRIORITY_ERROR_RETURN
+    }
     std::lock_guard lock(thread->mutex);
     return thread->priority;
 }
@@ -155,7 +166,11 @@ DWORD WINAPI GetCurrentThreadId(void) {
 
 DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     const auto thread = threadFor(handle);
-    if (!thread) return error::set(ERROR_INVALID_HANDLE), WAIT_FAILED;
+    if (!thread) {
+        if (auto waitable = platform::handles::findAs<platform::handles::Waitable>(handle))
+            return waitable->wait(milliseconds);
+        return error::set(ERROR_INVALID_HANDLE), WAIT_FAILED;
+    }
     namespace clock = platform::clock;
     const bool forever = milliseconds == INFINITE;
     const uint64_t deadline = clock::nowMs() + milliseconds;

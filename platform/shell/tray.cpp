@@ -1,0 +1,119 @@
+// Tray icons: added, changed and removed per window and id, recorded for
+// tests, which can click them (the callback message goes to the window).
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "shell/launch.h"
+#include "shellapi.h"
+#include "testapi/shell.h"
+#include "winuser.h"
+
+namespace {
+
+struct Tray {
+    std::mutex mutex;
+    std::vector<testapi::TrayIconRecord> icons;
+    std::vector<testapi::TrayCallRecord> calls;
+};
+
+Tray& tray() {
+    static auto* state = new Tray;
+    return *state;
+}
+
+// The fields the flags name, the tip bounded by the structure's revision.
+void apply(testapi::TrayIconRecord& icon, const NOTIFYICONDATA& data) {
+    if (data.uFlags & NIF_MESSAGE) icon.callbackMessage = data.uCallbackMessage;
+    if (data.uFlags & NIF_ICON) icon.icon = data.hIcon;
+    if (data.uFlags & NIF_TIP) {
+        const size_t room = data.cbSize >= sizeof(NOTIFYICONDATA) ? sizeof data.szTip : 64;
+        icon.tip.assign(data.szTip, strnlen(data.szTip, room));
+    }
+    icon.flags |= data.uFlags & (NIF_MESSAGE | NIF_ICON | NIF_TIP);
+}
+
+}  // namespace
+
+BOOL WINAPI Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
+    if (!data || data->cbSize < NOTIFYICONDATA_V1_SIZE) return FALSE;
+    Tray& t = tray();
+    std::lock_guard lock(t.mutex);
+    auto it = std::find_if(t.icons.begin(), t.icons.end(), [&](const testapi::TrayIconRecord& icon) {
+        return icon.hwnd == data->hWnd && icon.id == data->uID;
+    });
+    testapi::TrayCallRecord call;
+    call.message = message;
+    call.icon.hwnd = data->hWnd;
+    call.icon.id = data->uID;
+    apply(call.icon, *data);
+    call.icon.flags = data->uFlags;
+    bool done = false;
+    switch (message) {
+    case NIM_ADD:
+        if (it == t.icons.end() && IsWindow(data->hWnd)) {
+            testapi::TrayIconRecord icon;
+            icon.hwnd = data->hWnd;
+            icon.id = data->uID;
+            apply(icon, *data);
+            t.icons.push_back(icon);
+            done = true;
+        }
+        break;
+    case NIM_MODIFY:
+        if (it != t.icons.end()) {
+            apply(*it, *data);
+            done = true;
+        }
+        break;
+    case NIM_DELETE:
+        if (it != t.icons.end()) {
+            t.icons.erase(it);
+            done = true;
+        }
+        break;
+    case NIM_SETFOCUS:
+    case NIM_SETVERSION: done = it != t.icons.end(); break;
+    default: break;
+    }
+    call.succeeded = done;
+    t.calls.push_back(call);
+    return done ? TRUE : FALSE;
+}
+
+namespace testapi {
+
+std::vector<TrayIconRecord> trayIcons() {
+    Tray& t = tray();
+    std::lock_guard lock(t.mutex);
+    return t.icons;
+}
+
+std::vector<TrayCallRecord> trayCalls() {
+    Tray& t = tray();
+    std::lock_guard lock(t.mutex);
+    return t.calls;
+}
+
+bool clickTrayIcon(HWND hwnd, UINT id, UINT mouseMessage) {
+    TrayIconRecord icon;
+    {
+        Tray& t = tray();
+        std::lock_guard lock(t.mutex);
+        auto it = std::find_if(t.icons.begin(), t.icons.end(),
+                               [&](const TrayIconRecord& i) { return i.hwnd == hwnd && i.id == id; });
+        if (it == t.icons.end() || !(it->flags & NIF_MESSAGE)) return false;
+        icon = *it;
+    }
+    SendMessage(icon.hwnd, icon.callbackMessage, icon.id, static_cast<LPARAM>(mouseMessage));
+    return true;
+}
+
+}  // namespace testapi
+
+void platform::shell::resetTray() {
+    Tray& t = tray();
+    std::lock_guard lock(t.mutex);
+    t.icons.clear();
+    t.calls.clear();
+}
