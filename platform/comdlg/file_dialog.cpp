@@ -173,12 +173,11 @@ void offer(FileDialog& d, const std::string& given) {
     finish(d, true);
 }
 
-void takeAnswer(FileDialog& d, bool first) {
+void takeAnswer(FileDialog& d) {
     std::optional<testapi::DialogChoice> next = nextAnswer(DialogKind::File);
     if (!next) {
-        std::fprintf(stderr, "%s dialog \"%s\": no answer given, cancelled\n", d.save ? "Save" : "Open",
-                     d.info->lpstrTitle ? d.info->lpstrTitle : "");
-        (void)first;
+        std::fprintf(stderr, "File dialog \"%s\": no answer given, cancelled\n",
+                     d.info->lpstrTitle ? d.info->lpstrTitle : (d.save ? "Save As" : "Open"));
         finish(d, false);
         return;
     }
@@ -217,7 +216,7 @@ INT_PTR CALLBACK fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return answer(static_cast<LRESULT>(text.size() + 1));
     };
     switch (message) {
-    case kTakeAnswer: takeAnswer(*d, false); return TRUE;
+    case kTakeAnswer: takeAnswer(*d); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             char typed[MAX_PATH * 4] = {};
