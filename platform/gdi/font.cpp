@@ -1,6 +1,7 @@
 // Font resolution and rendering with fontconfig and FreeType; CreateFont and
 // the font resources added from files.
 #include "gdi/font.h"
+#include "internal/codepage.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -238,19 +239,11 @@ const LOGFONTA& selectedLogFont(HDC hdc) {
     return font->logFont;
 }
 
-uint32_t ansiCodePoint(unsigned char byte) {
-    static const uint16_t windows1252[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return byte >= 0x80 && byte < 0xA0 ? windows1252[byte - 0x80] : byte;
-}
-
 int textWidth(FontInstance& font, const char* text, size_t length) {
     int width = 0;
     for (size_t i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 32) width += font.glyph(ansiCodePoint(byte)).advance;
+        if (byte >= 32) width += font.glyph(platform::codepage::fromAnsi(byte)).advance;
     }
     return width;
 }

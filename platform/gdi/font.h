@@ -44,9 +44,6 @@ FontInstance& fontInstance(const LOGFONTA& logFont);
 // The logical font selected into the DC (its stock font when none).
 const LOGFONTA& selectedLogFont(HDC hdc);
 
-// A byte of ANSI text as a code point (Windows-1252).
-uint32_t ansiCodePoint(unsigned char byte);
-
 // Width of ANSI text in pixels; characters below 32 take no room.
 int textWidth(FontInstance& font, const char* text, size_t length);
 

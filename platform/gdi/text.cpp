@@ -6,6 +6,7 @@
 
 #include "gdi/canvas.h"
 #include "gdi/font.h"
+#include "internal/codepage.h"
 
 using namespace platform;
 using namespace platform::gdi;
@@ -54,7 +55,7 @@ void drawRun(Canvas& canvas, FontInstance& font, int x, int y, const Run& run, c
     for (size_t i = 0; i < run.length; ++i) {
         const auto byte = static_cast<unsigned char>(run.text[i]);
         if (byte < 32) continue;
-        const Glyph& g = font.glyph(ansiCodePoint(byte));
+        const Glyph& g = font.glyph(platform::codepage::fromAnsi(byte));
         const int advance = run.dx ? run.dx[i] : g.advance;
         const RECT box = intersect(RECT{pen + g.left, origin.y - g.top, pen + g.left + g.width, origin.y - g.top + g.rows}, limit);
         canvas.forEachSpan(box, [&](int row, int left, int right) {

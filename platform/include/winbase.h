@@ -253,6 +253,18 @@ char* tvCtime(const time_t* when);
 int tvRand(void);
 void tvSrand(unsigned int seed);
 
+// ---- Code pages -------------------------------------------------------------
+
+// Narrow strings are ANSI text: the code page CP_ACP is Windows-1252.
+#define CP_ACP 0
+#define CP_UTF8 65001
+// A length of -1 converts up to and including the terminating zero; a
+// destination size of 0 asks for the size needed. Characters the ANSI page
+// lacks become the default character ("?" when none is given).
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int wideSize);
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int size,
+                               LPCSTR defaultChar, LPBOOL usedDefault);
+
 // ---- Process --------------------------------------------------------------
 
 // Ends the process at once with the code given (the host sees it modulo 256):

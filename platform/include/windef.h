@@ -51,6 +51,13 @@ typedef int32_t HRESULT;
 typedef void *PVOID, *LPVOID;
 typedef const void *LPCVOID;
 typedef char TCHAR;
+#ifdef __cplusplus
+typedef char16_t WCHAR;
+#else
+typedef uint16_t WCHAR;
+#endif
+typedef WCHAR *LPWSTR;
+typedef const WCHAR *LPCWSTR;
 typedef char *LPSTR, *PSTR, *LPTSTR;
 typedef const char *LPCSTR, *PCSTR, *LPCTSTR;
 typedef BYTE *PBYTE, *LPBYTE;

@@ -1,58 +1,15 @@
-// Bounded reads of binary resource data and the UTF-16 to UTF-8 conversion
-// of the texts in it.
+// Bounded reads of binary resource data and the conversion of its UTF-16
+// texts to the ANSI code page.
 #include "resource/resource_reader.h"
+
+#include "internal/codepage.h"
 
 namespace platform::resource {
 
 std::string narrowFromWide(std::span<const uint8_t> utf16le) {
-    std::string out;
-    size_t count = utf16le.size() / 2;
-    auto unit = [&](size_t i) { return static_cast<uint32_t>(utf16le[2 * i] | (utf16le[2 * i + 1] << 8)); };
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-            ++i;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::u16string wideFromNarrow(const std::string& text) {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        auto b = static_cast<uint8_t>(text[i]);
-        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        uint32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        size_t j = 1;
-        for (; j <= static_cast<size_t>(extra) && i + j < text.size(); ++j) {
-            c = (c << 6) | (static_cast<uint8_t>(text[i + j]) & 0x3F);
-        }
-        i += j;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
+    std::u16string wide(utf16le.size() / 2, u'\0');
+    for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<char16_t>(utf16le[2 * i] | (utf16le[2 * i + 1] << 8));
+    return codepage::ansiFromUtf16(wide);
 }
 
 bool ResourceReader::take(size_t count) {

@@ -11,9 +11,8 @@
 
 namespace platform::resource {
 
-// UTF-16 text as the platform's narrow (UTF-8) strings.
+// UTF-16 text as the platform's narrow (ANSI) strings.
 std::string narrowFromWide(std::span<const uint8_t> utf16le);
-std::u16string wideFromNarrow(const std::string& text);
 
 // A name or an ordinal, as templates store class names, texts and menus
 // (the same type as platform::dialog::NameOrOrdinal).

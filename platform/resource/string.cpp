@@ -24,10 +24,6 @@ int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
     }
     std::string narrow = narrowFromWide(text);
     size_t count = std::min(narrow.size(), static_cast<size_t>(size - 1));
-    // Never cut a multi-byte character in half.
-    while (count > 0 && count < narrow.size() && (static_cast<uint8_t>(narrow[count]) & 0xC0) == 0x80) {
-        --count;
-    }
     std::memcpy(buffer, narrow.data(), count);
     buffer[count] = '\0';
     return static_cast<int>(count);

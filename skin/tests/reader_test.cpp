@@ -277,7 +277,8 @@ TEST(SkinReader, LongNamesAndTextsAreKeptWhole)
     const std::string longName(5000, 'n');
     auto document = loadSkinText("<s><component name=\"" + longName + "\"><icontrol name=\"\xc3\xa9t\xc3\xa9\"/></component></s>");
     ASSERT_NE(document->findComponent(longName), nullptr);
-    EXPECT_NE(document->findComponent(longName)->findIControl("\xc3\xa9t\xc3\xa9"), nullptr);
+    // UTF-8 in the file, the ANSI code page in the model.
+    EXPECT_NE(document->findComponent(longName)->findIControl("\xe9t\xe9"), nullptr);
 }
 
 TEST(SkinNumber, ReadsLikeAtoiAndSaturates)

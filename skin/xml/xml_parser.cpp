@@ -1,5 +1,6 @@
 // The only place that talks to Xerces-C: process-wide initialisation and the
 // conversion of a DOM tree into the neutral element tree.
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -9,8 +10,9 @@
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
+
+#include "windows.h"
 
 #include "xml/xml_tree.h"
 
@@ -31,13 +33,18 @@ public:
     void resetErrors() override {}
 };
 
-// Explicit UTF-8, never the C locale: the platform's narrow strings are UTF-8.
+// Explicit conversion to the ANSI code page, never through the C locale:
+// skin texts are drawn and compared as the platform's narrow strings.
 std::string narrow(const XMLCh* text)
 {
     if (!text)
         return {};
-    xc::TranscodeToStr converted(text, "UTF-8");
-    return std::string(reinterpret_cast<const char*>(converted.str()), converted.length());
+    const auto* wide = reinterpret_cast<LPCWSTR>(text);
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string converted(size > 0 ? size : 1, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, converted.data(), size, nullptr, nullptr);
+    converted.resize(std::strlen(converted.c_str()));
+    return converted;
 }
 
 void convertChildren(const xc::DOMNode* node, std::vector<XmlElement>& out, int depth)

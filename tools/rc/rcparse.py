@@ -342,7 +342,7 @@ class Parser:
             t = self.s.peek()
             if t.kind == "string":
                 self.s.next()
-                data += t.value.encode("utf-16-le") if t.text.startswith("L") else t.value.encode("utf-8")
+                data += t.value.encode("utf-16-le") if t.text.startswith("L") else t.value.encode("cp1252", errors="replace")
             else:
                 wide = t.kind == "number" and t.text.upper().endswith("L")
                 value = self.number() & (0xFFFFFFFF if wide else 0xFFFF)

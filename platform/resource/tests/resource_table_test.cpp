@@ -35,8 +35,8 @@ TEST(Resources, StringsLoadBackEscapedAndTruncated) {
         {IDS_GREETING, 64, "Hello, \"world\"\tagain\n", 21},
         {IDS_GREETING, 6, "Hello", 5},
         {IDS_SEVENTEEN, 64, "seventeen", 9},  // second block
-        {IDS_ACCENTED, 64, "caf\xc3\xa9", 5},
-        {IDS_ACCENTED, 5, "caf", 3},  // never half a character
+        {IDS_ACCENTED, 64, "caf\xe9", 4},  // in the ANSI code page
+        {IDS_ACCENTED, 4, "caf", 3},
         {2, 64, "", 0},               // empty slot in an existing block
         {999, 64, "", 0},             // no such block
     };
