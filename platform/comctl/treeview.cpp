@@ -50,8 +50,8 @@ HTREEITEM TreeView::insert(const TVINSERTSTRUCT& request) {
     TreeNode* raw = node.get();
     siblings.insert(where, raw);
     m_nodes.emplace(raw->handle, std::move(node));
-    updateScrollBar();
-    invalidate();
+    rowsChanged();
+    invalidate();  // the scroll bar follows at the next paint
     return raw->handle;
 }
 
@@ -64,12 +64,14 @@ void TreeView::removeSubtree(TreeNode* node) {
     if (m_dropTarget == node) m_dropTarget = nullptr;
     if (m_selected == node) m_selected = nullptr;
     m_nodes.erase(node->handle);
+    rowsChanged();
 }
 
 bool TreeView::removeItem(HTREEITEM item) {
     if (item == TVI_ROOT || !item) {
         const std::vector<TreeNode*> roots = m_root.children;
         m_root.children.clear();
+        rowsChanged();
         for (TreeNode* node : roots) removeSubtree(node);
         m_top = 0;
     } else {
@@ -88,6 +90,7 @@ bool TreeView::removeItem(HTREEITEM item) {
             }
         auto& siblings = node->parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+        rowsChanged();
         removeSubtree(node);
         if (successor && !m_selected) select(successor, TVC_UNKNOWN);
     }
@@ -126,6 +129,7 @@ bool TreeView::expand(TreeNode* node, UINT code, Origin origin) {
     const bool notify = origin == Origin::User || !(node->state & TVIS_EXPANDEDONCE);
     if (notify && notifyTree(TVN_ITEMEXPANDING, action, nullptr, node)) return false;
     if (!find(node->handle)) return false;
+    rowsChanged();
     if (action == TVE_EXPAND) {
         node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
     } else {
@@ -134,6 +138,7 @@ bool TreeView::expand(TreeNode* node, UINT code, Origin origin) {
             node->state &= ~TVIS_EXPANDEDONCE;
             const std::vector<TreeNode*> children = node->children;
             node->children.clear();
+            rowsChanged();
             for (TreeNode* child : children) removeSubtree(child);
         }
         for (TreeNode* s = m_selected ? m_selected->parent : nullptr; s; s = s->parent)
@@ -187,7 +192,7 @@ HTREEITEM TreeView::nextItem(HTREEITEM item, UINT relation) const {
     case TVGN_DROPHILITE: return m_dropTarget ? m_dropTarget->handle : nullptr;
     case TVGN_FIRSTVISIBLE:
     case TVGN_LASTVISIBLE: {
-        const auto rows = visibleRows();
+        const auto& rows = visibleRows();
         if (rows.empty()) return nullptr;
         return relation == TVGN_LASTVISIBLE ? rows.back()->handle
                                             : rows[static_cast<size_t>(std::min<int>(m_top, rows.size() - 1))]->handle;
@@ -209,7 +214,7 @@ HTREEITEM TreeView::nextItem(HTREEITEM item, UINT relation) const {
     }
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
-        const auto rows = visibleRows();
+        const auto& rows = visibleRows();
         const int index = visibleIndex(node);
         if (index < 0) return nullptr;
         const int other = index + (relation == TVGN_NEXTVISIBLE ? 1 : -1);
@@ -243,6 +248,7 @@ BOOL TreeView::setItem(const TVITEMEX& item) {
         node->childrenFlag = item.cChildren;
         node->childrenFlagSet = true;
     }
+    rowsChanged();
     scrollTo(m_top);
     invalidate();
     return TRUE;
@@ -307,6 +313,7 @@ LRESULT TreeView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         std::stable_sort(node->children.begin(), node->children.end(), [](const TreeNode* a, const TreeNode* b) {
             return strcasecmp(a->text.c_str(), b->text.c_str()) < 0;
         });
+        rowsChanged();
         invalidate();
         return TRUE;
     }

@@ -61,7 +61,9 @@ private:
     BOOL getItem(TVITEMEX& item) const;
     BOOL setItem(const TVITEMEX& item);
 
-    std::vector<TreeNode*> visibleRows() const;
+    // The rows shown when scrolled through, kept until the tree changes.
+    const std::vector<TreeNode*>& visibleRows() const;
+    void rowsChanged() { m_rowsValid = false; }
     int visibleIndex(const TreeNode* node) const;
     int pageRows() const;
     void scrollTo(int top);
@@ -90,6 +92,8 @@ private:
     COLORREF m_textColor = CLR_NONE;
     COLORREF m_lineColor = CLR_DEFAULT;
     bool m_tracking = false;
+    mutable std::vector<TreeNode*> m_rows;
+    mutable bool m_rowsValid = false;
 };
 
 }  // namespace platform::comctl

@@ -20,14 +20,17 @@ void appendVisible(const TreeNode& node, std::vector<TreeNode*>& rows) {
 
 }  // namespace
 
-std::vector<TreeNode*> TreeView::visibleRows() const {
-    std::vector<TreeNode*> rows;
-    appendVisible(m_root, rows);
-    return rows;
+const std::vector<TreeNode*>& TreeView::visibleRows() const {
+    if (!m_rowsValid) {
+        m_rows.clear();
+        appendVisible(m_root, m_rows);
+        m_rowsValid = true;
+    }
+    return m_rows;
 }
 
 int TreeView::visibleIndex(const TreeNode* node) const {
-    const auto rows = visibleRows();
+    const auto& rows = visibleRows();
     auto it = std::find(rows.begin(), rows.end(), node);
     return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
@@ -105,7 +108,7 @@ TreeHit TreeView::hitTest(POINT point) const {
     if (point.y < client.top) hit.flags |= TVHT_ABOVE;
     if (point.y >= client.bottom) hit.flags |= TVHT_BELOW;
     if (hit.flags) return hit;
-    const auto rows = visibleRows();
+    const auto& rows = visibleRows();
     const int index = m_top + point.y / itemHeight();
     if (index >= static_cast<int>(rows.size())) {
         hit.flags = TVHT_NOWHERE;
@@ -168,7 +171,7 @@ void TreeView::onMouseMove(POINT point) {
 }
 
 void TreeView::onKey(int key) {
-    const auto rows = visibleRows();
+    const auto& rows = visibleRows();
     if (rows.empty()) return;
     const int index = m_selected ? visibleIndex(m_selected) : -1;
     auto selectRow = [&](int row) {
@@ -203,8 +206,9 @@ void TreeView::onKey(int key) {
 }
 
 void TreeView::paint() {
+    updateScrollBar();
     PaintScope scope(*this, colorOr(m_background, COLOR_WINDOW));
-    const auto rows = visibleRows();
+    const auto& rows = visibleRows();
     const COLORREF lineColor = colorOr(m_lineColor, COLOR_GRAYTEXT);
     const bool focused = GetFocus() == m_hwnd;
     const int height = itemHeight();
