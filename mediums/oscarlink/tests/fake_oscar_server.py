@@ -6,7 +6,7 @@ on and to script what a test needs afterwards. Everything it receives is
 logged, one line a frame, so tests can check order and content.
 
 Start: fake_oscar_server.py [--roast-table HEX] [--account NAME:PASSWORD ...]
-It prints "READY auth=<port> bos=<port>" and then reads commands, one a line,
+It prints "READY auth=<port> bos=<port> socks5=<port>" and then reads commands, one a line,
 from standard input:
 
   account NAME PASSWORD          accept NAME with PASSWORD (AIM digest / ICQ roast check)
@@ -141,6 +141,10 @@ class FakeServer:
         self.lock = threading.Lock()
         self.auth_listener = self.listen("auth")
         self.bos_listener = self.listen("bos")
+        # A SOCKS5 proxy (no authentication) that is itself the server asked
+        # for: the BOS port gives a BOS connection, any other the authorizer.
+        # Its CONNECT reply and the server's hello go out in one send.
+        self.socks5_listener = self.listen("socks5")
 
     def listen(self, role):
         sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -173,7 +177,29 @@ class FakeServer:
         log(f"CONNECT {role}")
         with self.lock:
             self.selector.register(sock, selectors.EVENT_READ, ("conn", connection))
-        connection.send_flap(1, b"\x00\x00\x00\x01")
+        if role != "socks5":
+            connection.send_flap(1, b"\x00\x00\x00\x01")
+
+    def socks5_step(self, connection):
+        data = connection.buffer
+        if connection.state == "hello":
+            if len(data) < 3:
+                return
+            if data[:3] != b"\x05\x01\x00":
+                log(f"ERROR bad SOCKS5 greeting {data[:3].hex()}")
+            connection.buffer = data[3:]
+            connection.sock.sendall(b"\x05\x00")
+            connection.state = "connect"
+            data = connection.buffer
+        if connection.state == "connect" and len(data) >= 10:
+            request, connection.buffer = data[:10], data[10:]
+            port = struct.unpack_from(">H", request, 8)[0]
+            log(f"SOCKS5 {request.hex()}")
+            connection.role = "bos" if port == self.port(self.bos_listener) else "auth"
+            connection.state = "hello"
+            hello = struct.pack(">BBHH", 0x2A, 1, connection.out_seq, 4) + b"\x00\x00\x00\x01"
+            connection.out_seq = (connection.out_seq + 1) & 0xFFFF
+            connection.sock.sendall(b"\x05\x00\x00\x01" + request[4:10] + hello)
 
     def read(self, connection):
         try:
@@ -184,6 +210,10 @@ class FakeServer:
             self.close(connection)
             return
         connection.buffer += data
+        if connection.role == "socks5":
+            self.socks5_step(connection)
+            if connection.role == "socks5":
+                return
         for channel, seq, payload in connection.frames():
             self.log_frame(connection, channel, seq, payload)
             if connection.role == "auth":
@@ -406,7 +436,8 @@ def main():
     table = bytes.fromhex(args.roast_table) if args.roast_table else None
     server = FakeServer(accounts, table)
     threading.Thread(target=server.serve, daemon=True).start()
-    log(f"READY auth={server.port(server.auth_listener)} bos={server.port(server.bos_listener)}")
+    log(f"READY auth={server.port(server.auth_listener)} bos={server.port(server.bos_listener)} "
+        f"socks5={server.port(server.socks5_listener)}")
     for line in sys.stdin:
         words = line.split()
         if not words:

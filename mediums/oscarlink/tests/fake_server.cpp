@@ -35,7 +35,11 @@ FakeOscarServer::FakeOscarServer(const std::vector<std::string>& arguments) {
     m_reader = std::thread([this] { readLoop(); });
     if (!waitForLine("READY auth=", 10)) return;
     for (const std::string& line : lines())
-        if (line.rfind("READY auth=", 0) == 0) m_authPort = static_cast<uint16_t>(atoi(line.c_str() + 11));
+        if (line.rfind("READY auth=", 0) == 0) {
+            m_authPort = static_cast<uint16_t>(atoi(line.c_str() + 11));
+            size_t socks = line.find("socks5=");
+            if (socks != std::string::npos) m_socks5Port = static_cast<uint16_t>(atoi(line.c_str() + socks + 7));
+        }
 }
 
 FakeOscarServer::~FakeOscarServer() {

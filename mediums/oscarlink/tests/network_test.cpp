@@ -126,6 +126,18 @@ TEST_F(EndToEnd, AServerSideRosterCreatesKnownBuddies) {
     EXPECT_TRUE(m_sink.waitFor([&] { return m_sink.of("buddy", BUDDY_SIGNED_ON).size() == 1; }));
 }
 
+TEST_F(EndToEnd, ASocks5ProxyCarriesLoginAndBos) {
+    m_settings.prefs.setPrefInt(SOCKS_USE, 1);
+    m_settings.prefs.setPrefInt(SOCKS5_USE, 1);
+    m_settings.prefs.setPrefInt(SOCKS4_USE, 1);  // SOCKS5 wins
+    m_settings.prefs.setPrefText(SOCKS_SERVER, std::string("127.0.0.1"));
+    m_settings.prefs.setPrefText(SOCKSPORT, std::to_string(m_server->socks5Port()));
+    ASSERT_TRUE(signOnAim());
+    EXPECT_EQ(m_server->count("SOCKS5 05010001"), 2u);  // the login and the BOS connection
+    EXPECT_EQ(m_server->count("CONNECT socks5"), 2u);
+    EXPECT_TRUE(m_sink.hasLine("SOCKS session successful, your address will be: 127.0.0.1:"));
+}
+
 TEST_F(EndToEnd, AnAuthorisationErrorEndsTheSessionWithoutReconnect) {
     m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
     ASSERT_TRUE(m_server->configure("auth-error me 0x18 http://127.0.0.1/toosoon"));
