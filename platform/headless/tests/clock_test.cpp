@@ -25,18 +25,23 @@ TEST_F(VirtualClock, MovesOnlyWhenAdvanced) {
 }
 
 TEST_F(VirtualClock, SleeperWakesOnlyOnceItsTimeHasPassed) {
+    std::atomic<uint64_t> fellAsleepAt{0}, wokeAt{0};
     std::atomic<bool> woke{false};
     std::thread sleeper([&] {
+        fellAsleepAt = platform::clock::nowMs();
         platform::clock::sleepMs(1000);
+        wokeAt = platform::clock::nowMs();
         woke = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    testapi::advanceClock(999);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(woke);
-    testapi::advanceClock(1);
+    // The sleeper may start at any point of the advancing, so the clock moves
+    // in small steps until it wakes, and its sleep is measured afterwards.
+    for (int step = 0; step < 2000 && !woke; ++step) {
+        testapi::advanceClock(10);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     sleeper.join();
-    EXPECT_TRUE(woke);
+    EXPECT_GE(wokeAt - fellAsleepAt, 1000u);
+    EXPECT_LT(wokeAt - fellAsleepAt, 1100u);
 }
 
 TEST_F(VirtualClock, ListenersHearEveryAdvance) {
