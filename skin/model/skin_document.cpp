@@ -1,6 +1,7 @@
 // Loading a skin document: path handling and the parse, handed to the reader.
 #include "model/skin_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -52,8 +53,32 @@ bool readSkinFile(const std::string& path, std::string& text)
     return true;
 }
 
+namespace {
+
+// A skin names its files relative to its own directory: a rooted name, a
+// drive or a step up would reach files the skin does not own.
+bool staysInSkinDirectory(std::string_view file)
+{
+    if (!file.empty() && (file.front() == '\\' || file.front() == '/'))
+        return false;
+    if (file.find(':') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= file.size()) {
+        const std::size_t end = std::min(file.find_first_of("\\/", start), file.size());
+        if (file.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 SkinText joinSkinPath(std::string_view directory, std::string_view file, PathJoin join)
 {
+    if (!staysInSkinDirectory(file))
+        return std::nullopt;
     std::string path(directory);
     if (join == PathJoin::WithSeparator)
         path += '\\';

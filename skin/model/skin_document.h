@@ -52,7 +52,8 @@ private:
 };
 
 // Joins a skin directory and a file attribute the way the revision says;
-// null when the result would not fit in a skin path.
+// null when the result would not fit in a skin path or the name leads out of
+// the skin directory (rooted, with a drive, or through "..").
 SkinText joinSkinPath(std::string_view directory, std::string_view file, PathJoin join);
 
 // Reads a whole skin file (a Win32 path); false when it cannot be opened or

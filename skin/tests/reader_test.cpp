@@ -163,6 +163,29 @@ TEST(SkinReader, FilePathsJoinTheSkinDirectoryAsTheRevisionSays)
     EXPECT_FALSE(tooLong->findBitmap("b")->file.has_value());  // refused, never cut
 }
 
+TEST(SkinReader, FileNamesLeadingOutOfTheSkinDirectoryAreNotFollowed)
+{
+    struct Case {
+        const char* file;
+        bool followed;
+    } cases[] = {
+        {"parts\\main.bmp", true},     {"..main.bmp", true},           {"..\\..\\secret.bmp", false},
+        {"parts/../../x.bmp", false},    {"..", false},                  {"\\Windows\\x.bmp", false},
+        {"/etc/passwd", false},          {"C:\\boot.bmp", false},       {"D:x.bmp", false},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<s><bitmap name=\"b\" file=\"") + c.file +
+                                "\"/><prefs><control name=\"sounds\"><sound file=\"" + c.file +
+                                "\" type=\"online\"/></control></prefs></s>";
+        auto host = loadSkinText(xml, hostRevision());
+        ASSERT_NE(host->findBitmap("b"), nullptr) << c.file;
+        EXPECT_EQ(host->findBitmap("b")->file.has_value(), c.followed) << c.file;
+        auto buddy = loadSkinText(xml, buddyRevision());
+        ASSERT_NE(buddy->findControl("sounds"), nullptr) << c.file;
+        EXPECT_EQ(buddy->findControl("sounds")->findSound("online")->file.has_value(), c.followed) << c.file;
+    }
+}
+
 TEST(SkinReader, BuddyRevisionAddsControlElementsAndDropsComponentBackColour)
 {
     auto document = loadSkinText(R"(<s><component name="Buddy"><backcolor red="9"/></component>
