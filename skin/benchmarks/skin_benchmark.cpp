@@ -1,8 +1,10 @@
 // How long a skinned window waits on its skin: loading the default host
-// skin, and the per-layout work of rectangles and window shapes.
+// skin, the whole default skin, and the per-layout work of rectangles and
+// window shapes.
 #include <benchmark/benchmark.h>
 
 #include "geometry/skin_geometry.h"
+#include "reader/skin_revision.h"
 #include "model/skin_document.h"
 #include "xml/xml_tree.h"
 #include "wingdi.h"
@@ -27,6 +29,41 @@ void loadHostSkinInSession(benchmark::State& state)
     loadHostSkin(state);
 }
 BENCHMARK(loadHostSkinInSession)->Unit(benchmark::kMicrosecond);
+
+// Every file of the default skin read by the reader its window uses (the
+// toolbar's own reader walks the parsed tree), each background resolved for
+// a 640x480 window.
+void loadAndResolveDefaultSkin(benchmark::State& state)
+{
+    struct File {
+        const char* name;
+        const skin::SkinRevision& revision;
+    };
+    const File files[] = {{"tessivar.xml", skin::hostRevision()}, {"buddy.xml", skin::buddyRevision()},
+                          {"peerdeck.xml", skin::buddyRevision()}, {"menu.xml", skin::menuRevision()},
+                          {"logo.xml", skin::logoRevision()}};
+    skin::xml::XmlSession session;
+    for (auto _ : state) {
+        for (const File& file : files) {
+            skin::SkinDocument document(file.revision);
+            document.setSkinDirectory(DEFAULT_SKIN_DIR);
+            document.setPath(std::string(DEFAULT_SKIN_DIR) + file.name);
+            if (document.loadSkin() != 0)
+                state.SkipWithError(file.name);
+            for (const auto& component : document.components)
+                for (const skin::SkinBackground& background : component->backgrounds)
+                    if (background.rect)
+                        benchmark::DoNotOptimize(skin::resolveRect(*background.rect, 640, 480));
+        }
+        std::string text;
+        skin::xml::XmlDocument toolbar;
+        if (!skin::readSkinFile(DEFAULT_SKIN_DIR "toolbar.xml", text) ||
+            skin::xml::parseXmlText(text, toolbar) != skin::xml::ParseResult::Parsed)
+            state.SkipWithError("toolbar.xml");
+        benchmark::DoNotOptimize(toolbar.children.size());
+    }
+}
+BENCHMARK(loadAndResolveDefaultSkin)->Unit(benchmark::kMillisecond);
 
 void resolveFramePieces(benchmark::State& state)
 {
