@@ -71,22 +71,25 @@ void MediumRoutes::sendTextLine(int32_t cid, int32_t medium, const char* windowN
     route("talk", TALK_TEXT_LINE, 0, &record);
 }
 
-void MediumRoutes::printToConsole(int32_t cid, int32_t medium, const char* format, ...) {
+void MediumRoutes::sendFormattedLine(int32_t cid, int32_t medium, const char* windowName, const char* format,
+                                     va_list values) {
     char line[kTextLineLimit + 1] = {};
+    vsnprintf(line, sizeof line, format, values);
+    sendTextLine(cid, medium, windowName, line);
+}
+
+void MediumRoutes::printToConsole(int32_t cid, int32_t medium, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    vsnprintf(line, sizeof line, format, values);
+    sendFormattedLine(cid, medium, nullptr, format, values);
     va_end(values);
-    sendTextLine(cid, medium, nullptr, line);
 }
 
 void MediumRoutes::printToWindow(int32_t cid, bool isIcq, const char* windowName, const char* format, ...) {
-    char line[kTextLineLimit + 1] = {};
     va_list values;
     va_start(values, format);
-    vsnprintf(line, sizeof line, format, values);
+    sendFormattedLine(cid, isIcq ? MEDIUM_ICQ : MEDIUM_AIM, windowName, format, values);
     va_end(values);
-    sendTextLine(cid, isIcq ? MEDIUM_ICQ : MEDIUM_AIM, windowName, line);
 }
 
 int32_t MediumRoutes::openConversation(int32_t cid, const char* name, int32_t medium, bool detached, bool byUser) {

@@ -2,6 +2,7 @@
 // list and itself: routed records sent synchronously through the host.
 #pragma once
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -75,6 +76,9 @@ public:
     void postSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b, const char* c);
 
 private:
+    // Formats into the zero-filled line buffer, cut at its end, and sends it.
+    void sendFormattedLine(int32_t cid, int32_t medium, const char* windowName, const char* format, va_list values)
+        __attribute__((format(printf, 5, 0)));
     void sendConsoleRecord(TalkEventNumber event, int32_t cid, const char* login, int32_t componentNumber,
                            int32_t medium, const char* title);
 
