@@ -78,12 +78,12 @@ HMODULE FakeServices::loadLibrary(const std::string& path) {
 void* FakeServices::findExport(HMODULE module, const char* name) {
     Served* entry = served(module);
     if (!entry || entry->references == 0) return nullptr;
-    const FakeModule& spec = entry->module;
+    const FakeModule& fake = entry->module;
     std::string export_ = name;
-    if (export_ == "getDllType" && spec.type.empty()) return nullptr;
-    if (spec.missing.count(export_)) return nullptr;
-    if (!spec.only.empty() && !spec.only.count(export_) && export_ != "getDllType") return nullptr;
-    if (auto own = spec.replaced.find(export_); own != spec.replaced.end()) return own->second;
+    if (export_ == "getDllType" && fake.type.empty()) return nullptr;
+    if (fake.missing.count(export_)) return nullptr;
+    if (!fake.only.empty() && !fake.only.count(export_) && export_ != "getDllType") return nullptr;
+    if (auto own = fake.replaced.find(export_); own != fake.replaced.end()) return own->second;
     const auto& table = tableOf(entry->slot);
     auto found = table.find(export_);
     return found == table.end() ? nullptr : found->second;

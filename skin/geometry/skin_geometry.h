@@ -15,7 +15,7 @@ inline constexpr int kMaxSkinCoordinate = 1 << 20;
 
 // Each edge counted from the near edge, or from the far edge when its flag
 // is set. Rectangles may come out empty or inverted.
-RECT resolveRect(const RectSpec& spec, int width, int height);
+RECT resolveRect(const RectSpec& edges, int width, int height);
 
 // Win32 combine mode of a region's combine type: RGN_OR, RGN_AND, RGN_XOR or 0.
 int combineMode(const SkinRegion& region);

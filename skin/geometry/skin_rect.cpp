@@ -15,10 +15,10 @@ LONG edge(int value, bool fromFar, int size)
 
 }  // namespace
 
-RECT resolveRect(const RectSpec& spec, int width, int height)
+RECT resolveRect(const RectSpec& edges, int width, int height)
 {
-    return RECT{edge(spec.left, spec.leftFromRight, width), edge(spec.top, spec.topFromBottom, height),
-                edge(spec.right, spec.rightFromRight, width), edge(spec.bottom, spec.bottomFromBottom, height)};
+    return RECT{edge(edges.left, edges.leftFromRight, width), edge(edges.top, edges.topFromBottom, height),
+                edge(edges.right, edges.rightFromRight, width), edge(edges.bottom, edges.bottomFromBottom, height)};
 }
 
 }  // namespace skin

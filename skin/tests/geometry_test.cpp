@@ -20,7 +20,7 @@ bool operator==(const RECT& a, const RECT& b)
 TEST(ResolveRect, CountsEachEdgeFromTheNearOrFarEdge)
 {
     const struct {
-        RectSpec spec;
+        RectSpec edges;
         int width, height;
         RECT expected;
     } cases[] = {
@@ -32,7 +32,7 @@ TEST(ResolveRect, CountsEachEdgeFromTheNearOrFarEdge)
          {kMaxSkinCoordinate, -kMaxSkinCoordinate, kMaxSkinCoordinate, 0}},      // hostile numbers are bounded
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(resolveRect(c.spec, c.width, c.height) == c.expected) << c.expected.left << "," << c.expected.right;
+        EXPECT_TRUE(resolveRect(c.edges, c.width, c.height) == c.expected) << c.expected.left << "," << c.expected.right;
 }
 
 // The main region of the first component of a skin text, built at 200 x 100.

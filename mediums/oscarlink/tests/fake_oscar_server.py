@@ -378,8 +378,8 @@ class FakeServer:
         elif verb == "roster":
             split = len(words) > 2 and words[2] == "split"
             groups = []
-            for spec in words[3 if split else 2:]:
-                group, _, buddies = spec.partition("=")
+            for entry in words[3 if split else 2:]:
+                group, _, buddies = entry.partition("=")
                 groups.append((group, [b for b in buddies.split(",") if b]))
             self.rosters[normalised(words[1])] = (split, groups)
         elif verb == "roster-many":

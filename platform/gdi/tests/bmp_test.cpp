@@ -31,7 +31,7 @@ COLORREF grey(int index, int entries) {
 TEST(BmpReader, DecodesEveryDepthAndRowOrder) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpSpec layout;
     } cases[] = {
         {"depth24.bmp", {5, 3, 24, false, {}}},
         {"depth32_topdown.bmp", {5, 3, 32, true, {}}},
@@ -41,20 +41,20 @@ TEST(BmpReader, DecodesEveryDepthAndRowOrder) {
         {"depth8_topdown.bmp", {5, 3, 8, true, greyTable(16)}},
     };
     for (const Case& c : cases) {
-        const int entries = static_cast<int>(c.spec.table.size());
+        const int entries = static_cast<int>(c.layout.table.size());
         auto value = [&](int x, int y) -> uint32_t {
             if (entries) return static_cast<uint32_t>((x + y * 2) % entries);
             return static_cast<uint32_t>(x * 40) << 16 | static_cast<uint32_t>(y * 90) << 8 | 7;
         };
-        HBITMAP bitmap = loadFile(writeFixture(c.name, makeBmp(c.spec, value)));
+        HBITMAP bitmap = loadFile(writeFixture(c.name, makeBmp(c.layout, value)));
         ASSERT_NE(bitmap, nullptr) << c.name;
         DIBSECTION ds{};
         ASSERT_EQ(GetObject(bitmap, sizeof ds, &ds), static_cast<int>(sizeof ds)) << c.name;
-        EXPECT_EQ(ds.dsBm.bmWidth, c.spec.width);
-        EXPECT_EQ(ds.dsBm.bmHeight, c.spec.height);
-        EXPECT_EQ(ds.dsBm.bmBitsPixel * ds.dsBm.bmPlanes, c.spec.bitsPerPixel) << c.name;
-        for (int y = 0; y < c.spec.height; ++y)
-            for (int x = 0; x < c.spec.width; ++x) {
+        EXPECT_EQ(ds.dsBm.bmWidth, c.layout.width);
+        EXPECT_EQ(ds.dsBm.bmHeight, c.layout.height);
+        EXPECT_EQ(ds.dsBm.bmBitsPixel * ds.dsBm.bmPlanes, c.layout.bitsPerPixel) << c.name;
+        for (int y = 0; y < c.layout.height; ++y)
+            for (int x = 0; x < c.layout.width; ++x) {
                 const uint32_t v = value(x, y);
                 const COLORREF expected =
                     entries ? grey(static_cast<int>(v), entries) : RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF);

@@ -51,43 +51,43 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 }  // namespace
 
-std::vector<uint8_t> makeBmp(const BmpSpec& spec, const std::function<uint32_t(int, int)>& value) {
-    const size_t stride = ((static_cast<size_t>(spec.width) * spec.bitsPerPixel + 31) / 32) * 4;
-    const uint32_t offset = 14 + 40 + static_cast<uint32_t>(spec.table.size()) * 4;
+std::vector<uint8_t> makeBmp(const BmpSpec& layout, const std::function<uint32_t(int, int)>& value) {
+    const size_t stride = ((static_cast<size_t>(layout.width) * layout.bitsPerPixel + 31) / 32) * 4;
+    const uint32_t offset = 14 + 40 + static_cast<uint32_t>(layout.table.size()) * 4;
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    put32(out, offset + static_cast<uint32_t>(stride * spec.height));
+    put32(out, offset + static_cast<uint32_t>(stride * layout.height));
     put32(out, 0);
     put32(out, offset);
     put32(out, 40);
-    put32(out, static_cast<uint32_t>(spec.width));
-    put32(out, static_cast<uint32_t>(spec.topDown ? -spec.height : spec.height));
+    put32(out, static_cast<uint32_t>(layout.width));
+    put32(out, static_cast<uint32_t>(layout.topDown ? -layout.height : layout.height));
     put16(out, 1);
-    put16(out, static_cast<uint32_t>(spec.bitsPerPixel));
+    put16(out, static_cast<uint32_t>(layout.bitsPerPixel));
     put32(out, BI_RGB);
-    put32(out, static_cast<uint32_t>(stride * spec.height));
+    put32(out, static_cast<uint32_t>(stride * layout.height));
     put32(out, 2835);
     put32(out, 2835);
-    put32(out, static_cast<uint32_t>(spec.table.size()));
+    put32(out, static_cast<uint32_t>(layout.table.size()));
     put32(out, 0);
-    for (const RGBQUAD& q : spec.table) {
+    for (const RGBQUAD& q : layout.table) {
         out.push_back(q.rgbBlue);
         out.push_back(q.rgbGreen);
         out.push_back(q.rgbRed);
         out.push_back(0);
     }
-    for (int row = 0; row < spec.height; ++row) {
-        const int y = spec.topDown ? row : spec.height - 1 - row;
+    for (int row = 0; row < layout.height; ++row) {
+        const int y = layout.topDown ? row : layout.height - 1 - row;
         std::vector<uint8_t> line(stride, 0);
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < layout.width; ++x) {
             const uint32_t v = value(x, y);
-            switch (spec.bitsPerPixel) {
+            switch (layout.bitsPerPixel) {
             case 32: line[x * 4] = v & 0xFF, line[x * 4 + 1] = (v >> 8) & 0xFF, line[x * 4 + 2] = (v >> 16) & 0xFF; break;
             case 24: line[x * 3] = v & 0xFF, line[x * 3 + 1] = (v >> 8) & 0xFF, line[x * 3 + 2] = (v >> 16) & 0xFF; break;
             default: {
-                const int perByte = 8 / spec.bitsPerPixel;
-                line[x / perByte] |= static_cast<uint8_t>(v << (8 - spec.bitsPerPixel * (x % perByte + 1)));
+                const int perByte = 8 / layout.bitsPerPixel;
+                line[x / perByte] |= static_cast<uint8_t>(v << (8 - layout.bitsPerPixel * (x % perByte + 1)));
             }
             }
         }

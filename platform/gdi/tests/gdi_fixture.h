@@ -36,7 +36,7 @@ struct BmpSpec {
     bool topDown = false;
     std::vector<RGBQUAD> table;  // written as it is; biClrUsed = its size
 };
-std::vector<uint8_t> makeBmp(const BmpSpec& spec, const std::function<uint32_t(int, int)>& value);
+std::vector<uint8_t> makeBmp(const BmpSpec& layout, const std::function<uint32_t(int, int)>& value);
 
 // Writes bytes to a file in the test's working directory; returns its name.
 std::string writeFixture(const std::string& name, const std::vector<uint8_t>& bytes);
