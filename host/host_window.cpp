@@ -2,6 +2,9 @@
 #include "host_window.h"
 
 #include <windows.h>
+#include <htmlhelp.h>
+
+#include <cstdio>
 
 #include "geometry/skin_geometry.h"
 #include "resource_ids.h"
@@ -13,6 +16,7 @@ constexpr UINT_PTR kFlashTimer = 2000;
 constexpr UINT_PTR kSplashTimer = 1;
 constexpr int kSplashWidth = 187;
 constexpr int kSplashHeight = 71;
+constexpr UINT kTrayIconId = 32517;
 
 const char* const kClassName = "tessivar";
 
@@ -90,12 +94,19 @@ LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MESSAGE_ARRIVED: m_flash.arrived(); return 0;
     case WM_MESSAGE_SEEN: m_flash.seen(); return 0;
-    default: return DefWindowProc(m_window, message, wParam, lParam);
+    default:
+        if (m_taskbarCreated && message == m_taskbarCreated) {
+            addTrayIcon();
+            return 0;
+        }
+        return DefWindowProc(m_window, message, wParam, lParam);
     }
 }
 
 void HostWindow::onCreate() {
     m_context.mainWindow = m_window;
+    m_icons[0] = LoadIcon(m_context.instance, MAKEINTRESOURCE(IDI_TESSIVAR));
+    m_icons[1] = LoadIcon(m_context.instance, MAKEINTRESOURCE(IDI_ARRIVED));
     const HostPaths& paths = m_context.paths;
 
     m_skin.setSkinDirectory(paths.skinDir);
@@ -143,10 +154,23 @@ void HostWindow::onCreate() {
     ShowWindow(m_window, SW_SHOW);
     m_popup = LoadMenu(m_context.instance, MAKEINTRESOURCE(IDM_POPUP));
     SetTimer(m_window, kStartupDialogTimer, 1, nullptr);
+
+    if (m_context.systemTray) {
+        addTrayIcon();
+        m_taskbarCreated = RegisterWindowMessage("TaskbarCreated");
+    }
 }
 
 void HostWindow::onDestroy() {
     KillTimer(m_window, kFlashTimer);
+    if (m_trayAdded) {
+        NOTIFYICONDATA data{};
+        data.cbSize = sizeof data;
+        data.hWnd = m_window;
+        data.uID = kTrayIconId;
+        Shell_NotifyIcon(NIM_DELETE, &data);
+        m_trayAdded = false;
+    }
     if (m_popup) DestroyMenu(m_popup);
     m_popup = nullptr;
     if (m_drawerFont) DeleteObject(m_drawerFont);
@@ -288,13 +312,13 @@ void HostWindow::paintSplash(HWND dialog) {
 }
 
 // ---- HostActions -----------------------------------------------------------
-// The preferences dialog, the Connection Manager and the help viewer come
-// with their own dialogs; until then these requests open nothing.
+// The preferences dialog and the Connection Manager come with their own
+// dialogs; until then these requests open nothing.
 
 HWND HostWindow::openPreferencesHidden() { return nullptr; }
 void HostWindow::openPreferences() {}
 void HostWindow::showHostPage(const std::string&) {}
-void HostWindow::showHelp(const std::string&) {}
+void HostWindow::showHelp(const std::string& target) { HtmlHelp(m_window, target.c_str(), HH_DISPLAY_TOPIC, 0); }
 void HostWindow::runConnectionManager() {}
 
 void HostWindow::destroyMainWindow() {
@@ -379,5 +403,34 @@ void HostWindow::startTimer() { SetTimer(m_window, kFlashTimer, 300, nullptr); }
 void HostWindow::stopTimer() { KillTimer(m_window, kFlashTimer); }
 void HostWindow::flashCaption(bool inverted) { FlashWindow(m_window, inverted ? TRUE : FALSE); }
 
-// The tray icon comes with the shell's notification area.
-void HostWindow::showTrayIcon(bool) {}
+namespace {
+
+NOTIFYICONDATA trayData(HWND window, HICON icon, const char* tip) {
+    NOTIFYICONDATA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_ICON | NIF_TIP;
+    data.hIcon = icon;
+    std::snprintf(data.szTip, sizeof data.szTip, "%s", tip);
+    return data;
+}
+
+}  // namespace
+
+void HostWindow::addTrayIcon() {
+    NOTIFYICONDATA data = trayData(m_window, m_icons[0], "Tessivar");
+    data.uFlags |= NIF_MESSAGE;
+    data.uCallbackMessage = WM_TRAY_NOTIFY;
+    // A refused add (the icon is still there) keeps the icon in use.
+    if (Shell_NotifyIcon(NIM_ADD, &data)) m_trayAdded = true;
+}
+
+void HostWindow::showTrayIcon(TrayIcon icon) {
+    if (!m_trayAdded) return;
+    NOTIFYICONDATA data = icon == TrayIcon::Normal
+                              ? trayData(m_window, m_icons[0], "Tessivar")
+                              : trayData(m_window, m_icons[icon == TrayIcon::ArrivedAlternate ? 1 : 0],
+                                         "Tessivar - A Message has Arrived");
+    Shell_NotifyIcon(NIM_MODIFY, &data);
+}

@@ -65,7 +65,8 @@ private:
     void startTimer() override;
     void stopTimer() override;
     void flashCaption(bool inverted) override;
-    void showTrayIcon(bool arrived) override;
+    void showTrayIcon(TrayIcon icon) override;
+    void addTrayIcon();
 
     HostServices& m_services;
     ComponentRegistry& m_registry;
@@ -79,6 +80,9 @@ private:
     HWND m_splash = nullptr;
     HBITMAP m_splashBitmaps[2] = {nullptr, nullptr};
     HMENU m_popup = nullptr;
+    HICON m_icons[2] = {nullptr, nullptr};  // 117 and 168
+    UINT m_taskbarCreated = 0;               // the shell restarted: the tray icon is gone
+    bool m_trayAdded = false;
     HFONT m_drawerFont = nullptr;
     bool m_fontAdded = false;
     bool m_startupDialogGuard = false;

@@ -15,7 +15,7 @@ void MessageFlash::arrived() {
 
 void MessageFlash::tick() {
     if (m_window.trayInsteadOfCaption())
-        m_window.showTrayIcon(m_phase);
+        m_window.showTrayIcon(m_phase ? Window::TrayIcon::ArrivedAlternate : Window::TrayIcon::ArrivedNormal);
     else
         m_window.flashCaption(!m_phase);
     m_phase = !m_phase;
@@ -39,5 +39,5 @@ void MessageFlash::stop() {
     // icon saying a message arrived.
     m_phase = false;
     m_window.flashCaption(false);
-    m_window.showTrayIcon(false);
+    m_window.showTrayIcon(Window::TrayIcon::Normal);
 }

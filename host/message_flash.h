@@ -13,7 +13,10 @@ public:
         virtual void startTimer() = 0;       // timer 2000, 300 ms
         virtual void stopTimer() = 0;
         virtual void flashCaption(bool inverted) = 0;
-        virtual void showTrayIcon(bool arrived) = 0;  // icon 168 or 117 with its tip
+        // Icon 117 with the tip "Tessivar", or while flashing 117 or 168 with
+        // the tip saying a message arrived.
+        enum class TrayIcon { Normal, ArrivedNormal, ArrivedAlternate };
+        virtual void showTrayIcon(TrayIcon icon) = 0;
     };
 
     explicit MessageFlash(Window& window) : m_window(window) {}

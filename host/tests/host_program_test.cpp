@@ -5,6 +5,7 @@
 
 #include "program_fixture.h"
 #include "testapi/gdi.h"
+#include "htmlhelp.h"
 
 namespace {
 
@@ -123,6 +124,73 @@ TEST(HostProgram, AMessageArrivingWhileMinimisedFlashesUntilSeen) {
     EXPECT_TRUE(minimised) << "without the tray, Minimize minimises";
     EXPECT_GE(flashes, 3);
     EXPECT_FALSE(invertedAfterSeen) << "the caption is restored when flashing stops";
+}
+
+TEST(HostProgram, TheTrayIconComesBackWithTheShellFlashesAndLeavesWithTheWindow) {
+    ProgramDir program(kStandard);
+    program.listEngine();
+    program.chooseSkin();
+    WritePrivateProfileString("Setup", "System Tray", "1", program.tessivarIni().c_str());
+    std::vector<testapi::TrayIconRecord> atStart;
+    bool clicked = false;
+    Lines afterClick;
+    EXPECT_EQ(program.run("", [&](HWND main) {
+        atStart = testapi::trayIcons();
+        recorderClear();
+        clicked = testapi::clickTrayIcon(main, 32517, WM_LBUTTONUP);
+        afterClick = recorderLines();
+        // The shell restarted: its icons are gone until the host adds its own again.
+        testapi::resetShell();
+        SendMessage(main, RegisterWindowMessage("TaskbarCreated"), 0, 0);
+        SendMessage(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SendMessage(main, WM_MESSAGE_ARRIVED, 0, 0);
+        for (int i = 0; i < 1000 && testapi::trayCalls().size() < 3; ++i) {
+            testapi::advanceClock(300);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        SendMessage(main, WM_MESSAGE_SEEN, 0, 0);
+    }), 0);
+    ASSERT_EQ(atStart.size(), 1u);
+    EXPECT_EQ(atStart[0].id, 32517u);
+    EXPECT_EQ(atStart[0].callbackMessage, static_cast<UINT>(WM_TRAY_NOTIFY));
+    EXPECT_EQ(atStart[0].tip, "Tessivar");
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(afterClick, Lines{"buddy.toggleVisible()"}) << "a left click while not flashing toggles the buddy list";
+
+    // Icon 117 is the one the window class and the first add use.
+    HICON normal = atStart.empty() ? nullptr : atStart[0].icon;
+    Lines calls;
+    for (const auto& call : testapi::trayCalls()) {
+        EXPECT_TRUE(call.succeeded);
+        EXPECT_EQ(call.icon.id, 32517u);
+        const char* verb = call.message == NIM_ADD ? "add" : call.message == NIM_MODIFY ? "modify" : "delete";
+        const char* icon = !call.icon.icon ? "" : call.icon.icon == normal ? " 117" : " 168";
+        calls.push_back(verb + std::string(icon) + (call.icon.tip.empty() ? "" : " " + call.icon.tip));
+    }
+    const Lines expected = {"add 117 Tessivar", "modify 117 Tessivar - A Message has Arrived",
+                            "modify 168 Tessivar - A Message has Arrived", "modify 117 Tessivar", "delete"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_TRUE(testapi::trayIcons().empty());
+}
+
+TEST(HostProgram, AHelpTopicOpensInTheHelpViewerOwnedByTheMainWindow) {
+    ProgramDir program(kStandard);
+    program.listEngine();
+    program.chooseSkin();
+    char topic[] = "help-buddy.html";
+    HWND shown = nullptr;
+    LRESULT result = 0;
+    EXPECT_EQ(program.run("", [&](HWND main) {
+        shown = main;
+        result = route(main, "tessivar", 1, 0, reinterpret_cast<intptr_t>(topic));
+    }), 0);
+    EXPECT_EQ(result, 1);
+    auto requests = testapi::helpRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].caller, shown);
+    EXPECT_EQ(requests[0].file, program.dir + "tessivar.chm");
+    EXPECT_EQ(requests[0].topic, "help-buddy.html");
+    EXPECT_EQ(requests[0].command, static_cast<UINT>(HH_DISPLAY_TOPIC));
 }
 
 std::vector<UINT> g_commands;

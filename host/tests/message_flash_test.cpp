@@ -17,7 +17,11 @@ struct Window : MessageFlash::Window {
     void startTimer() override { calls.push_back("start"); }
     void stopTimer() override { calls.push_back("stop"); }
     void flashCaption(bool inverted) override { calls.push_back(inverted ? "invert" : "restore"); }
-    void showTrayIcon(bool arrived) override { calls.push_back(arrived ? "tray 168" : "tray 117"); }
+    void showTrayIcon(TrayIcon icon) override {
+        calls.push_back(icon == TrayIcon::Normal            ? "tray 117 Tessivar"
+                        : icon == TrayIcon::ArrivedNormal ? "tray 117 arrived"
+                                                          : "tray 168 arrived");
+    }
 };
 
 TEST(MessageFlash, TwoArrivedNeedTwoSeen) {
@@ -29,7 +33,7 @@ TEST(MessageFlash, TwoArrivedNeedTwoSeen) {
     EXPECT_TRUE(flash.flashing());
     flash.seen();
     EXPECT_FALSE(flash.flashing());
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"start", "stop", "restore", "tray 117"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"start", "stop", "restore", "tray 117 Tessivar"}));
 }
 
 TEST(MessageFlash, AWindowInFrontDoesNotFlash) {
@@ -51,7 +55,7 @@ TEST(MessageFlash, TicksAlternateCaptionOrTrayIcon) {
     window.tray = true;
     flash.tick();
     flash.tick();
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"start", "invert", "restore", "tray 117", "tray 168"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"start", "invert", "restore", "tray 117 arrived", "tray 168 arrived"}));
 }
 
 TEST(MessageFlash, FocusEndsFlashingAndRestoresTheLook) {
@@ -63,7 +67,7 @@ TEST(MessageFlash, FocusEndsFlashingAndRestoresTheLook) {
     flash.focused();
     EXPECT_FALSE(flash.flashing());
     EXPECT_EQ(flash.arrivedCount(), 0);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"stop", "restore", "tray 117"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"stop", "restore", "tray 117 Tessivar"}));
     window.calls.clear();
     flash.seen();  // a late seen never drives the count below zero
     flash.arrived();

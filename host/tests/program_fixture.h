@@ -19,6 +19,7 @@
 #include "recorder.h"
 #include "route.h"
 #include "testapi/clock.h"
+#include "testapi/shell.h"
 #include "testapi/user.h"
 #include "win32_services.h"
 
@@ -51,6 +52,7 @@ struct ProgramDir {
             fs::copy_file(fs::path(RECORDING_DIR) / file, root / file);
         dir = windowsPath(root) + "\\";
         testapi::resetUser();
+        testapi::resetShell();
         testapi::setWindowScope((root / "announce").string());
         testapi::useVirtualClock();
         recorderClear();
