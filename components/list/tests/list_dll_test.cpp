@@ -11,6 +11,7 @@
 #include "component_exports.h"
 #include "route_list.h"
 #include "testapi/clock.h"
+#include "testapi/comctl.h"
 #include "testapi/user.h"
 
 namespace {
@@ -195,6 +196,38 @@ TEST_F(ListDll, TextIsDrawnInTheRowsColour)
     ReleaseDC(listWindow(), dc);
     EXPECT_GT(inText, 0);
     EXPECT_EQ(belowText, 0);
+}
+
+TEST_F(ListDll, HoveringACutRowShowsItsFullTextAsTheTip)
+{
+    testapi::useVirtualClock();
+    int32_t listId = addCompPtr(LIST_CREATE, &record);
+    const std::string full = "A buddy whose name is far too long for a list two hundred pixels wide";
+    addRow(listId, "Short", nullptr);
+    int32_t cutId = addRow(listId, full.c_str(), nullptr);
+    testapi::pumpMessages();
+    HDC dc = GetDC(listWindow());
+    SIZE size{};
+    GetTextExtentPoint32(dc, full.c_str(), static_cast<int>(full.size()), &size);
+    ReleaseDC(listWindow(), dc);
+    ASSERT_GT(size.cx, 200) << "the row shows its text cut";
+    EXPECT_FALSE(testapi::shownTooltip()) << "no tip before the pointer rests";
+    // The second row (rows as high as their text) of the list at 10,10 on the parent.
+    testapi::mouseMove(10 + 100, 10 + 30);
+    testapi::pumpMessages();
+    testapi::advanceClock(1000);
+    testapi::pumpMessages();
+    std::optional<testapi::ShownTooltip> tip = testapi::shownTooltip();
+    testapi::useRealClock();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text, full);
+    EXPECT_EQ(tip->toolWindow, listWindow());
+    EXPECT_EQ(tip->toolId, static_cast<UINT_PTR>(cutId));
+    // The tool is the hovered row across the list's width.
+    EXPECT_LE(tip->toolRect.top, 30);
+    EXPECT_GT(tip->toolRect.bottom, 30);
+    EXPECT_EQ(tip->toolRect.left, 0);
+    EXPECT_EQ(tip->toolRect.right, 200);
 }
 
 TEST_F(ListDll, ContextMenuCommandsReachTheCallback)
