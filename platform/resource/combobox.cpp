@@ -34,13 +34,13 @@ public:
             if (!m_items.remove(index)) return CB_ERR;
             if (m_current == index) m_current = -1;
             else if (m_current > index) --m_current;
-            invalidate();
+            repaint();
             return m_items.count();
         case CB_RESETCONTENT:
             m_items.clear();
             m_current = -1;
             setEditText("");
-            invalidate();
+            repaint();
             return CB_OKAY;
         case CB_GETCOUNT: return m_items.count();
         case CB_GETCURSEL: return m_current;
@@ -92,6 +92,7 @@ public:
         case WM_SETFONT: {
             LRESULT result = Control::handle(message, wParam, lParam);
             if (m_edit) SendMessage(m_edit, WM_SETFONT, wParam, lParam);
+            if (m_list && type() == CBS_SIMPLE) SendMessage(m_list, WM_SETFONT, wParam, lParam);
             return result;
         }
         case WM_LBUTTONDOWN:
@@ -120,19 +121,19 @@ public:
                 SetFocus(m_edit);
             } else {
                 notifyParent(CBN_SETFOCUS);
-                invalidate();
+                repaint();
             }
             return 0;
         case WM_KILLFOCUS:
             if (!m_edit) {
                 if (m_dropped) setDropped(false);
                 notifyParent(CBN_KILLFOCUS);
-                invalidate();
+                repaint();
             }
             return 0;
         case WM_ENABLE:
             if (m_edit) EnableWindow(m_edit, static_cast<BOOL>(wParam));
-            invalidate();
+            repaint();
             return 0;
         case WM_PAINT: {
             ComboPaint paint{&m_items, m_current, type(), m_dropped, GetFocus() == m_hwnd, m_edit != nullptr};
@@ -183,6 +184,16 @@ private:
         m_edit = CreateWindowEx(0, "Edit", "", editStyle, 2, 2, std::max(create.cx - buttonWidth - 4, 1),
                                 fieldHeight - 4, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
                                 create.hInstance, nullptr);
+        // A simple combo box shows its list below the field all the time.
+        if (type() == CBS_SIMPLE)
+            m_list = CreateWindowEx(0, "ComboLBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, fieldHeight, create.cx,
+                                    std::max(create.cy - fieldHeight, 0), m_hwnd, nullptr, create.hInstance, m_hwnd);
+    }
+
+    // The field, and the shown list whose rows follow the items.
+    void repaint() {
+        invalidate();
+        if (m_list) InvalidateRect(m_list, nullptr, FALSE);
     }
 
     void editNotification(UINT code) {
@@ -202,7 +213,7 @@ private:
     LRESULT added(int index) {
         if (index < 0) return CB_ERR;
         if (m_current >= index) ++m_current;
-        invalidate();
+        repaint();
         return index;
     }
 
@@ -219,7 +230,7 @@ private:
         bool changed = wanted != m_current;
         m_current = wanted;
         setEditText(wanted >= 0 ? m_items[wanted].text : "");
-        invalidate();
+        repaint();
         if (byUser && changed) notifyParent(CBN_SELCHANGE);
     }
 
@@ -246,7 +257,7 @@ private:
             m_list = nullptr;
             DestroyWindow(list);
         }
-        invalidate();
+        repaint();
         if (!dropped) notifyParent(CBN_CLOSEUP);
     }
 
@@ -268,7 +279,8 @@ private:
 
 const ATOM kComboBoxClass = registerControlClass<ComboBox>("ComboBox");
 
-// The dropped list of a drop-down combo box.
+// The list of a combo box: dropped below a drop-down one, always shown in a
+// simple one.
 class DroppedList : public Control {
 public:
     DroppedList(HWND hwnd, const CREATESTRUCT& create)

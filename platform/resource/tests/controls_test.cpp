@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testapi/dialogs.h"
+#include "testapi/gdi.h"
 #include "testapi/user.h"
 #include "windows.h"
 
@@ -352,6 +353,13 @@ TEST_F(Controls, DropDownCombosEditAndPickWithNotifications) {
     EXPECT_EQ(SendMessage(combo, CB_GETLBTEXTLEN, 5, 0), CB_ERR);
 }
 
+// Clicks the middle of row `index` of a combo box's list window.
+void clickListRow(HWND list, int rowHeight, int index) {
+    POINT at{5, rowHeight * index + rowHeight / 2};
+    ClientToScreen(list, &at);
+    testapi::click(at.x, at.y);
+}
+
 TEST_F(Controls, TheDroppedListPicksTheClickedItem) {
     HWND combo = make("ComboBox", CBS_DROPDOWNLIST, "", 100, 120);
     for (const char* name : {"one", "two", "three"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -365,15 +373,34 @@ TEST_F(Controls, TheDroppedListPicksTheClickedItem) {
     GetWindowRect(list, &shown);
     EXPECT_EQ(shown.top, field.bottom);
     int row = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
-    POINT second{5, row + row / 2};
-    ClientToScreen(list, &second);
     notifications.clear();
-    testapi::click(second.x, second.y);
+    clickListRow(list, row, 1);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(textOf(combo), "two");
     EXPECT_EQ(codes(), (std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
     EXPECT_FALSE(IsWindow(list));
     EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
+TEST_F(Controls, SimpleCombosShowTheirListBelowTheFieldAndPickFromIt) {
+    HWND combo = make("ComboBox", CBS_SIMPLE, "", 100, 120);
+    for (const char* name : {"one", "two", "three"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    HWND list = FindWindowEx(combo, nullptr, "ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(IsWindowVisible(list));
+    RECT field, shown;
+    GetWindowRect(GetDlgItem(combo, 1001), &field);
+    GetWindowRect(list, &shown);
+    EXPECT_GE(shown.top, field.bottom);
+    int row = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    notifications.clear();
+    clickListRow(list, row, 1);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(textOf(combo), "two");
+    EXPECT_EQ(codes(), (std::vector<int>{CBN_SELCHANGE}));
+    EXPECT_TRUE(IsWindow(list));  // a simple combo's list stays
+    UpdateWindow(list);
+    EXPECT_EQ(testapi::windowPixel(list, 1, row + row / 2), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 TEST_F(Controls, DropDownListCombosSelectByText) {
