@@ -8,6 +8,7 @@ target_sources(tessivar_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/font.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_cursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/palette.cpp

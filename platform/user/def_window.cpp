@@ -118,6 +118,11 @@ void windowPosChanged(HWND hwnd, const WINDOWPOS& pos) {
     }
 }
 
+// The caption shows whether the window's top-level window is the active one.
+void paintFrame(HWND hwnd) {
+    if (IsWindowVisible(hwnd)) platform::gdi::paintNonClient(hwnd, GetAncestor(hwnd, GA_ROOT) == GetActiveWindow());
+}
+
 }  // namespace
 }  // namespace platform::user
 
@@ -130,11 +135,18 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) setWindowTextRecord(hwnd, cs->lpszName);
             return TRUE;
         }
-        case WM_SETTEXT: setWindowTextRecord(hwnd, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+        case WM_SETTEXT:
+            setWindowTextRecord(hwnd, reinterpret_cast<LPCSTR>(lParam));
+            paintFrame(hwnd);
+            return TRUE;
         case WM_GETTEXT: return windowTextRecord(hwnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
         case WM_GETTEXTLENGTH: return windowTextLengthRecord(hwnd);
         case WM_CLOSE: DestroyWindow(hwnd); return 0;
         case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+        case WM_NCPAINT: paintFrame(hwnd); return 0;
+        case WM_NCACTIVATE:
+            if (IsWindowVisible(hwnd)) platform::gdi::paintNonClient(hwnd, wParam != FALSE);
+            return TRUE;
         case WM_ERASEBKGND: return platform::gdi::eraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
         case WM_NCHITTEST: return hitTest(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         case WM_NCLBUTTONDOWN:
@@ -176,7 +188,6 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_CANCELMODE:
             if (GetCapture() == hwnd) ReleaseCapture();
             return 0;
-        case WM_NCACTIVATE:
         case WM_QUERYENDSESSION:
         case WM_QUERYOPEN: return TRUE;
         default: return 0;

@@ -224,6 +224,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     if (!(flags & SWP_NOSENDCHANGING)) send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     bool activateIt = false;
     bool hidden = false;
+    bool frameToPaint = false;
     {
         Lock lock(s.mutex);
         Window* w = lookup(s, hwnd);
@@ -252,6 +253,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
             w->style &= ~WS_VISIBLE;
             hidden = true;
         }
+        frameToPaint = (w->style & WS_VISIBLE) &&
+                       (sized || !wasVisible || (pos.flags & SWP_FRAMECHANGED));
         if (!moved) pos.flags |= SWP_NOMOVE;
         if (!sized && !(pos.flags & SWP_FRAMECHANGED)) pos.flags |= SWP_NOSIZE;
         pos.x = now.left;
@@ -263,6 +266,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     }
     if (hidden) activateAnotherWindow(hwnd);
     send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    if (frameToPaint) send(hwnd, WM_NCPAINT, 1, 0);
     if (activateIt) activate(hwnd, false);
     return TRUE;
 }
