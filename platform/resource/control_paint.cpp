@@ -341,10 +341,7 @@ void paintCombo(const Control& combo, const ComboPaint& p) {
     }
 }
 
-ScrollGeometry scrollGeometry(const Control& control, const SCROLLINFO& info) {
-    RECT r;
-    GetClientRect(control.hwnd(), &r);
-    bool vertical = (control.style() & SBS_VERT) != 0;
+ScrollGeometry scrollGeometry(const RECT& r, bool vertical, const SCROLLINFO& info) {
     int length = vertical ? r.bottom - r.top : r.right - r.left;
     int thickness = vertical ? r.right - r.left : r.bottom - r.top;
     int arrow = std::min(thickness, length / 2);
@@ -359,20 +356,27 @@ ScrollGeometry scrollGeometry(const Control& control, const SCROLLINFO& info) {
     return ScrollGeometry{length, arrow, arrow + offset, thumb};
 }
 
-void paintScrollBar(const Control& bar, const SCROLLINFO& info) {
-    PaintScope paint(bar, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR);
-    HDC dc = paint.dc();
-    const RECT& r = paint.client();
-    paint.fillBackground();
-    ScrollGeometry g = scrollGeometry(bar, info);
-    bool vertical = (bar.style() & SBS_VERT) != 0;
+ScrollGeometry scrollGeometry(const Control& control, const SCROLLINFO& info) {
+    RECT r;
+    GetClientRect(control.hwnd(), &r);
+    return scrollGeometry(r, (control.style() & SBS_VERT) != 0, info);
+}
+
+void drawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& info) {
+    ScrollGeometry g = scrollGeometry(r, vertical, info);
     auto part = [&](int from, int to) {
         return vertical ? RECT{r.left, r.top + from, r.right, r.top + to} : RECT{r.left + from, r.top, r.left + to, r.bottom};
     };
     for (RECT piece : {part(0, g.arrow), part(g.length - g.arrow, g.length), part(g.thumbStart, g.thumbStart + g.thumbLength)}) {
-        paint.fill(piece, GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(dc, &piece, GetSysColorBrush(COLOR_BTNFACE));
         edge(dc, piece, false);
     }
+}
+
+void paintScrollBar(const Control& bar, const SCROLLINFO& info) {
+    PaintScope paint(bar, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR);
+    paint.fillBackground();
+    drawScrollBar(paint.dc(), paint.client(), (bar.style() & SBS_VERT) != 0, info);
 }
 
 }  // namespace platform::control

@@ -56,7 +56,10 @@ struct ScrollGeometry {
     int thumbStart;
     int thumbLength;
 };
+ScrollGeometry scrollGeometry(const RECT& bar, bool vertical, const SCROLLINFO& info);
 ScrollGeometry scrollGeometry(const Control& control, const SCROLLINFO& info);
+// Arrows and thumb of a bar occupying r, over a background already filled.
+void drawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& info);
 
 void paintButton(const Control& button, int check, bool pushed, bool focused);
 void paintStatic(const Control& label, HANDLE image, UINT imageType);

@@ -29,7 +29,7 @@ public:
             if (m_current == index) m_current = -1;
             else if (m_current > index) --m_current;
             if (m_caret >= m_items.count()) m_caret = m_items.count() - 1;
-            invalidate();
+            refresh();
             return m_items.count();
         }
         case LB_RESETCONTENT:
@@ -37,7 +37,7 @@ public:
             m_current = -1;
             m_caret = -1;
             m_top = 0;
-            invalidate();
+            refresh();
             return 0;
         case LB_GETCOUNT: return m_items.count();
         case LB_GETCURSEL: return isMultiple() ? m_caret : m_current;
@@ -59,7 +59,7 @@ public:
             } else {
                 return LB_ERR;
             }
-            invalidate();
+            refresh();
             return 0;
         }
         case LB_GETSELCOUNT: {
@@ -85,7 +85,7 @@ public:
         case LB_SETTOPINDEX:
             if (!m_items.valid(index) && index != 0) return LB_ERR;
             m_top = index;
-            invalidate();
+            refresh();
             return 0;
         case LB_GETCARETINDEX: return m_caret;
         case LB_SETCARETINDEX:
@@ -140,7 +140,7 @@ public:
                 if (isMultiple() && (style() & LBS_MULTIPLESEL)) {
                     m_caret = to;
                     scrollIntoView(to);
-                    invalidate();
+                    refresh();
                 } else {
                     select(to, true);
                 }
@@ -150,21 +150,33 @@ public:
         case WM_MOUSEWHEEL: {
             // Three rows a notch, never past the last page.
             int rows = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
-            int highest = std::max(0, m_items.count() - visibleRows());
-            int top = std::max(0, std::min(m_top + rows, highest));
-            if (top != m_top) {
-                m_top = top;
-                invalidate();
-            }
+            scrollTo(m_top + rows);
             return 0;
         }
+        case WM_VSCROLL: {
+            int top = m_top;
+            switch (LOWORD(wParam)) {
+            case SB_LINEUP: --top; break;
+            case SB_LINEDOWN: ++top; break;
+            case SB_PAGEUP: top -= visibleRows(); break;
+            case SB_PAGEDOWN: top += visibleRows(); break;
+            case SB_TOP: top = 0; break;
+            case SB_BOTTOM: top = m_items.count(); break;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION: top = HIWORD(wParam); break;
+            default: return 0;
+            }
+            scrollTo(top);
+            return 0;
+        }
+        case WM_SIZE: syncScrollBar(); break;
         case WM_SETFOCUS:
             notify(LBN_SETFOCUS);
-            invalidate();
+            refresh();
             return 0;
         case WM_KILLFOCUS:
             notify(LBN_KILLFOCUS);
-            invalidate();
+            refresh();
             return 0;
         case WM_PAINT: {
             ListPaint paint{&m_items, m_top, itemHeight(), isMultiple() ? -2 : m_current, m_caret,
@@ -184,7 +196,7 @@ private:
     LRESULT changed(int index) {
         if (index < 0) return LB_ERR;
         if (m_current >= index) ++m_current;
-        invalidate();
+        refresh();
         return index;
     }
 
@@ -194,6 +206,27 @@ private:
         RECT client;
         GetClientRect(m_hwnd, &client);
         return std::max(1, static_cast<int>(client.bottom - client.top) / itemHeight());
+    }
+
+    // Scrolls to show top first, never past the last page.
+    void scrollTo(int top) {
+        top = std::max(0, std::min(top, m_items.count() - visibleRows()));
+        if (top == m_top) return;
+        m_top = top;
+        refresh();
+    }
+
+    // Repaints the items and keeps the window's own bar on their range and top row.
+    void refresh() const {
+        syncScrollBar();
+        invalidate();
+    }
+
+    void syncScrollBar() const {
+        if (!(style() & WS_VSCROLL)) return;
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(m_items.count() - 1, 0),
+                        static_cast<UINT>(visibleRows()), m_top, 0};
+        SetScrollInfo(m_hwnd, SB_VERT, &info, TRUE);
     }
 
     int itemAt(int y) const {
@@ -226,7 +259,7 @@ private:
             m_caret = wanted;
         }
         if (m_items.valid(index)) scrollIntoView(index);
-        invalidate();
+        refresh();
         if (byUser && changedSelection) notify(LBN_SELCHANGE);
     }
 

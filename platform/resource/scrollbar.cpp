@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "internal/control.h"
+#include "internal/window_paint.h"
+#include "internal/window_scroll.h"
 #include "resource/controls.h"
 
 namespace platform::control {
@@ -18,6 +20,16 @@ void clampInfo(SCROLLINFO& info) {
     int highest = info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0);
     info.nPos = std::max(info.nMin, std::min(info.nPos, highest));
     info.nTrackPos = std::max(info.nMin, std::min(info.nTrackPos, highest));
+}
+
+// What a press at along (pixels from the bar's start) asks: an arrow, a page
+// either side of the thumb, or SB_THUMBTRACK on the thumb itself.
+int codeAt(const ScrollGeometry& g, int along) {
+    if (along < g.arrow) return SB_LINEUP;
+    if (along >= g.length - g.arrow) return SB_LINEDOWN;
+    if (along < g.thumbStart) return SB_PAGEUP;
+    if (along >= g.thumbStart + g.thumbLength) return SB_PAGEDOWN;
+    return SB_THUMBTRACK;
 }
 
 // Applies the fields set in change; returns the new position.
@@ -83,16 +95,14 @@ public:
             POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
             ScrollGeometry g = scrollGeometry(*this, m_info);
             int along = vertical() ? at.y : at.x;
-            if (along < g.arrow) report(SB_LINEUP);
-            else if (along >= g.length - g.arrow) report(SB_LINEDOWN);
-            else if (along < g.thumbStart) report(SB_PAGEUP);
-            else if (along >= g.thumbStart + g.thumbLength) report(SB_PAGEDOWN);
-            else {
+            int code = codeAt(g, along);
+            if (code == SB_THUMBTRACK) {
                 m_dragging = true;
                 m_dragOffset = along - g.thumbStart;
                 SetCapture(m_hwnd);
                 return 0;
             }
+            report(code);
             report(SB_ENDSCROLL);
             return 0;
         }
@@ -173,7 +183,57 @@ WindowBars& windowBars() {
     return *bars;
 }
 
+constexpr SCROLLINFO kEveryField{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+
+// The strip a window's own bar takes beside its client area, in window coordinates.
+RECT barStrip(HWND hwnd, int bar) {
+    const POINT origin = platform::window::clientOrigin(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    OffsetRect(&client, origin.x, origin.y);
+    if (bar == SB_VERT) return RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
+    return RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+}
+
+DWORD barStyle(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+
 }  // namespace
+
+void paintWindowScrollBars(HWND hwnd) {
+    const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    if (!(style & WS_VISIBLE) || !(style & (WS_VSCROLL | WS_HSCROLL))) return;
+    HDC dc = GetWindowDC(hwnd);
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        if (!(style & barStyle(bar))) continue;
+        SCROLLINFO info = kEveryField;
+        GetScrollInfo(hwnd, bar, &info);
+        const RECT strip = barStrip(hwnd, bar);
+        FillRect(dc, &strip, GetSysColorBrush(COLOR_SCROLLBAR));
+        drawScrollBar(dc, strip, bar == SB_VERT, info);
+    }
+    ReleaseDC(hwnd, dc);
+}
+
+void clickWindowScrollBar(HWND hwnd, int bar, POINT screen) {
+    if (!(GetWindowLong(hwnd, GWL_STYLE) & barStyle(bar))) return;
+    SCROLLINFO info = kEveryField;
+    GetScrollInfo(hwnd, bar, &info);
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    const RECT strip = barStrip(hwnd, bar);
+    const bool vertical = bar == SB_VERT;
+    const int along = vertical ? screen.y - window.top - strip.top : screen.x - window.left - strip.left;
+    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    const int code = codeAt(scrollGeometry(strip, vertical, info), along);
+    if (code == SB_THUMBTRACK) {
+        SendMessage(hwnd, message, MAKEWPARAM(SB_THUMBTRACK, info.nPos), 0);
+        SendMessage(hwnd, message, MAKEWPARAM(SB_THUMBPOSITION, info.nPos), 0);
+    } else {
+        SendMessage(hwnd, message, MAKEWPARAM(code, 0), 0);
+    }
+    SendMessage(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
 }  // namespace platform::control
 
 using namespace platform::control;
@@ -181,10 +241,15 @@ using namespace platform::control;
 int WINAPI SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
     if (!info || !IsWindow(hwnd)) return 0;
     if (bar == SB_CTL) return static_cast<int>(SendMessage(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
-    WindowBars& w = windowBars();
-    std::lock_guard lock(w.mutex);
-    auto [it, added] = w.bars.try_emplace({hwnd, bar}, SCROLLINFO{sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0});
-    return applyInfo(it->second, *info);
+    int position;
+    {
+        WindowBars& w = windowBars();
+        std::lock_guard lock(w.mutex);
+        auto [it, added] = w.bars.try_emplace({hwnd, bar}, SCROLLINFO{sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0});
+        position = applyInfo(it->second, *info);
+    }
+    if (redraw) paintWindowScrollBars(hwnd);
+    return position;
 }
 
 BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {

@@ -2,6 +2,7 @@
 // non-client hit test of the frame model and the system commands.
 #include "internal/gdi_paint.h"
 #include "internal/window_paint.h"
+#include "internal/window_scroll.h"
 #include "user_state.h"
 #include "wingdi.h"
 
@@ -33,6 +34,9 @@ int frameHitTest(const RECT& r, int x, int y, int edge) {
 }
 
 LRESULT hitTest(HWND hwnd, int x, int y) {
+    // Read before taking the lock, which GetSystemMetrics takes too.
+    const int menuHeight = GetSystemMetrics(SM_CYMENU);
+    const int vertical = GetSystemMetrics(SM_CXVSCROLL), horizontal = GetSystemMetrics(SM_CYHSCROLL);
     State& s = state();
     Lock lock(s.mutex);
     Window* w = lookup(s, hwnd);
@@ -42,16 +46,21 @@ LRESULT hitTest(HWND hwnd, int x, int y) {
                  origin.y + (w->rect.bottom - w->rect.top)};
     if (x < r.left || y < r.top || x >= r.right || y >= r.bottom) return HTNOWHERE;
     const RECT insets = clientInsets(*w);
-    if (x >= r.left + insets.left && x < r.right - insets.right && y >= r.top + insets.top &&
-        y < r.bottom - insets.bottom)
-        return HTCLIENT;
-    const RECT frame = nonClientInsets(w->style & ~WS_CAPTION, w->exStyle & ~WS_EX_CLIENTEDGE, false);
+    const RECT client{r.left + insets.left, r.top + insets.top, r.right - insets.right, r.bottom - insets.bottom};
+    if ((w->style & WS_VSCROLL) && x >= client.right && x < client.right + vertical &&
+        y >= client.top && y < client.bottom)
+        return HTVSCROLL;
+    if ((w->style & WS_HSCROLL) && y >= client.bottom && y < client.bottom + horizontal &&
+        x >= client.left && x < client.right)
+        return HTHSCROLL;
+    if (x >= client.left && x < client.right && y >= client.top && y < client.bottom) return HTCLIENT;
+    const RECT frame = nonClientInsets(w->style & ~(WS_CAPTION | WS_VSCROLL | WS_HSCROLL), w->exStyle & ~WS_EX_CLIENTEDGE, false);
     if ((w->style & WS_THICKFRAME) && w->placement == Placement::Normal) {
         const int code = frameHitTest(r, x, y, frame.left);
         if (code != HTNOWHERE) return code;
     }
     const int captionTop = r.top + frame.top;
-    const int captionHeight = insets.top - frame.top - (!(w->style & WS_CHILD) && w->menu ? GetSystemMetrics(SM_CYMENU) : 0);
+    const int captionHeight = insets.top - frame.top - (!(w->style & WS_CHILD) && w->menu ? menuHeight : 0);
     if ((w->style & WS_CAPTION) == WS_CAPTION && y >= captionTop && y < captionTop + captionHeight) {
         if ((w->style & WS_SYSMENU) && x >= r.right - frame.right - captionHeight) return HTCLOSE;
         return HTCAPTION;
@@ -143,7 +152,10 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_GETTEXTLENGTH: return windowTextLengthRecord(hwnd);
         case WM_CLOSE: DestroyWindow(hwnd); return 0;
         case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
-        case WM_NCPAINT: paintFrame(hwnd); return 0;
+        case WM_NCPAINT:
+            paintFrame(hwnd);
+            platform::control::paintWindowScrollBars(hwnd);
+            return 0;
         case WM_NCACTIVATE:
             if (IsWindowVisible(hwnd)) platform::gdi::paintNonClient(hwnd, wParam != FALSE);
             return TRUE;
@@ -152,6 +164,9 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_NCLBUTTONDOWN:
             if (wParam == HTCAPTION)
                 send(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+            else if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+                platform::control::clickWindowScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                                                        POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             else if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT)
                 send(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + 1), lParam);
             return 0;

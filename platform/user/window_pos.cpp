@@ -13,6 +13,7 @@ constexpr int kSizeFrame = 4;
 constexpr int kCaption = 19;
 constexpr int kSmallCaption = 15;
 constexpr int kMenuBar = 19;
+constexpr int kScrollBar = 16;
 constexpr int kIconicX = -32000;
 constexpr int kIconicWidth = 160;
 constexpr int kIconicHeight = 24;
@@ -118,6 +119,17 @@ Hit search(HWND parent, POINT pt) {
     return Hit{};
 }
 
+enum class FramePaint { None, Alone, WithChildren };
+
+// A window coming into view paints its frame, and so do its shown children,
+// which could not while it was hidden.
+void paintFrames(HWND hwnd, bool withChildren) {
+    send(hwnd, WM_NCPAINT, 1, 0);
+    if (!withChildren) return;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetWindowLong(child, GWL_STYLE) & WS_VISIBLE) paintFrames(child, true);
+}
+
 }  // namespace
 
 void insertAtTop(State& s, Window& parent, Window& w) {
@@ -154,6 +166,9 @@ RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu) {
     RECT insets{edge, edge, edge, edge};
     if ((style & WS_CAPTION) == WS_CAPTION) insets.top += (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
     if (hasMenu) insets.top += kMenuBar;
+    // A window's own scroll bars lie inside its frame, beside the client area.
+    if (style & WS_VSCROLL) insets.right += kScrollBar;
+    if (style & WS_HSCROLL) insets.bottom += kScrollBar;
     return insets;
 }
 
@@ -224,7 +239,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     if (!(flags & SWP_NOSENDCHANGING)) send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     bool activateIt = false;
     bool hidden = false;
-    bool frameToPaint = false;
+    FramePaint frameToPaint = FramePaint::None;
     {
         Lock lock(s.mutex);
         Window* w = lookup(s, hwnd);
@@ -253,8 +268,10 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
             w->style &= ~WS_VISIBLE;
             hidden = true;
         }
-        frameToPaint = (w->style & WS_VISIBLE) &&
-                       (sized || !wasVisible || (pos.flags & SWP_FRAMECHANGED));
+        if (w->style & WS_VISIBLE) {
+            if (!wasVisible) frameToPaint = FramePaint::WithChildren;
+            else if (sized || (pos.flags & SWP_FRAMECHANGED)) frameToPaint = FramePaint::Alone;
+        }
         if (!moved) pos.flags |= SWP_NOMOVE;
         if (!sized && !(pos.flags & SWP_FRAMECHANGED)) pos.flags |= SWP_NOSIZE;
         pos.x = now.left;
@@ -266,7 +283,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     }
     if (hidden) activateAnotherWindow(hwnd);
     send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-    if (frameToPaint) send(hwnd, WM_NCPAINT, 1, 0);
+    if (frameToPaint != FramePaint::None) paintFrames(hwnd, frameToPaint == FramePaint::WithChildren);
     if (activateIt) activate(hwnd, false);
     return TRUE;
 }
@@ -459,7 +476,7 @@ int WINAPI GetSystemMetrics(int index) {
         case SM_CYVSCROLL:
         case SM_CXHSCROLL:
         case SM_CYVTHUMB:
-        case SM_CXHTHUMB: return 16;
+        case SM_CXHTHUMB: return kScrollBar;
         case SM_CYCAPTION: return kCaption;
         case SM_CYSMCAPTION: return kSmallCaption;
         case SM_CYMENU: return kMenuBar;

@@ -319,6 +319,47 @@ TEST_F(Controls, MultipleSelectionListBoxes) {
     EXPECT_TRUE(notifications.empty());  // no LBS_NOTIFY, no notifications
 }
 
+TEST_F(Controls, ListBoxesShowAScrollBarThatFollowsAndScrollsThem) {
+    HWND list = make("ListBox", WS_VSCROLL | WS_BORDER, "", 100, 100);
+    for (int i = 0; i < 20; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+    testapi::pumpMessages();
+    RECT client, window;
+    GetClientRect(list, &client);
+    GetWindowRect(list, &window);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(client.right, 150 - 2 - bar);  // the strip comes out of the client area
+    const int rows = client.bottom / static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 19);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(rows));
+
+    // Pixels of the strip (window coordinates) just inside both ends of its track.
+    const int stripX = 1 + client.right + bar / 2;
+    const int trackTop = 1 + bar + 4, trackBottom = window.bottom - window.top - 1 - bar - 4;
+    const COLORREF thumb = GetSysColor(COLOR_BTNFACE), track = GetSysColor(COLOR_SCROLLBAR);
+    EXPECT_EQ(testapi::windowPixel(list, stripX, trackTop), thumb);
+    EXPECT_EQ(testapi::windowPixel(list, stripX, trackBottom), track);
+
+    // The down arrow scrolls a line; below the thumb, a page.
+    testapi::click(window.left + stripX, window.bottom - 1 - bar / 2);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
+    testapi::click(window.left + stripX, window.top + 1 + trackBottom);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1 + rows);
+
+    SendMessage(list, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 20 - rows);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 20 - rows);
+    EXPECT_EQ(testapi::windowPixel(list, stripX, trackTop), track);
+    EXPECT_EQ(testapi::windowPixel(list, stripX, trackBottom), thumb);
+    SendMessage(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 3);
+    SendMessage(list, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 2);
+}
+
 TEST_F(Controls, DropDownCombosEditAndPickWithNotifications) {
     HWND combo = make("ComboBox", CBS_DROPDOWN | CBS_SORT, "", 100, 120);
     for (const char* name : {"yahoo", "aim", "msn"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
