@@ -61,6 +61,13 @@ ScrollGeometry scrollGeometry(const Control& control, const SCROLLINFO& info);
 // Arrows and thumb of a bar occupying r, over a background already filled.
 void drawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& info);
 
+// Keeps the window's own vertical bar (WS_VSCROLL) on count rows, page of
+// them shown from top.
+void syncVerticalBar(const Control& control, int count, int page, int top);
+// The top row a WM_VSCROLL asks for, with page rows shown from top; top
+// itself for codes that do not move.
+int scrolledRow(WPARAM wParam, int top, int page, int count);
+
 void paintButton(const Control& button, int check, bool pushed, bool focused);
 void paintStatic(const Control& label, HANDLE image, UINT imageType);
 void paintList(const Control& list, const ListPaint& paint);

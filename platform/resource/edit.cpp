@@ -40,7 +40,7 @@ public:
             m_firstLine = 0;
             m_modified = false;
             syncWindowText();
-            invalidate();
+            refresh();
             // Single-line edits report a set text as a change; multi-line ones do not.
             if (!multiline()) changed();
             return TRUE;
@@ -71,10 +71,10 @@ public:
         case EM_SETREADONLY: {
             DWORD s = style();
             SetWindowLongPtr(m_hwnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? (s | ES_READONLY) : (s & ~ES_READONLY)));
-            invalidate();
+            refresh();
             return TRUE;
         }
-        case EM_SETPASSWORDCHAR: m_passwordChar = static_cast<char>(wParam); invalidate(); return 0;
+        case EM_SETPASSWORDCHAR: m_passwordChar = static_cast<char>(wParam); refresh(); return 0;
         case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(m_passwordChar);
         case EM_CANUNDO:
         case EM_UNDO: return FALSE;
@@ -113,13 +113,19 @@ public:
         case EM_SCROLLCARET:
             scrollCaretIntoView();
             return TRUE;
+        case WM_VSCROLL:
+            if (multiline()) scrollTo(scrolledRow(wParam, m_firstLine, visibleLines(), lineCount()));
+            return 0;
         case WM_MOUSEWHEEL:
             if (multiline()) scrollTo(m_firstLine - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
             return 0;
         case WM_SIZE:
-        case WM_SETFONT:
+        case WM_SETFONT: {
             m_linesValid = false;
-            return Control::handle(message, wParam, lParam);
+            const LRESULT result = Control::handle(message, wParam, lParam);
+            refresh();
+            return result;
+        }
         case WM_CLEAR:
             if (!readOnly()) replaceSelection("");
             return 0;
@@ -136,11 +142,11 @@ public:
             return 0;
         case WM_SETFOCUS:
             notifyParent(EN_SETFOCUS);
-            invalidate();
+            refresh();
             return 0;
         case WM_KILLFOCUS:
             notifyParent(EN_KILLFOCUS);
-            invalidate();
+            refresh();
             return 0;
         case WM_PAINT: {
             EditPaint paint{&m_text, &lineStarts(), m_passwordChar, selectionStart(), selectionEnd(), m_firstLine,
@@ -179,7 +185,7 @@ private:
             m_start = std::min(static_cast<size_t>(std::max(start, 0)), length);
             m_end = end < 0 ? length : std::min(static_cast<size_t>(end), length);
         }
-        invalidate();
+        refresh();
     }
 
     // Replaces the selection, keeping within the limit; true when text changed.
@@ -206,7 +212,7 @@ private:
         m_start = m_end = start + text.size();
         m_modified = true;
         syncWindowText();
-        invalidate();
+        refresh();
         if (truncated) notifyParent(EN_MAXTEXT);
         return true;
     }
@@ -268,7 +274,7 @@ private:
             caret = key == VK_LEFT ? caret - 1 : caret + 1;
         m_end = caret;
         if (!shift) m_start = caret;
-        invalidate();
+        refresh();
     }
 
     // Display lines, kept until the text, the size or the font changes.
@@ -304,12 +310,20 @@ private:
         else if (line >= m_firstLine + rows) scrollTo(line - rows + 1);
     }
 
+    int lineCount() const { return static_cast<int>(lineStarts().size()); }
+
+    // Repaints and keeps a multi-line edit's own bar on its lines.
+    void refresh() const {
+        if (multiline()) syncVerticalBar(*this, lineCount(), visibleLines(), m_firstLine);
+        invalidate();
+    }
+
     void scrollTo(int line) {
-        int last = static_cast<int>(lineStarts().size()) - 1;
+        int last = lineCount() - 1;
         line = std::max(0, std::min(line, last));
         if (line != m_firstLine) {
             m_firstLine = line;
-            invalidate();
+            refresh();
         }
     }
 

@@ -153,22 +153,7 @@ public:
             scrollTo(m_top + rows);
             return 0;
         }
-        case WM_VSCROLL: {
-            int top = m_top;
-            switch (LOWORD(wParam)) {
-            case SB_LINEUP: --top; break;
-            case SB_LINEDOWN: ++top; break;
-            case SB_PAGEUP: top -= visibleRows(); break;
-            case SB_PAGEDOWN: top += visibleRows(); break;
-            case SB_TOP: top = 0; break;
-            case SB_BOTTOM: top = m_items.count(); break;
-            case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: top = HIWORD(wParam); break;
-            default: return 0;
-            }
-            scrollTo(top);
-            return 0;
-        }
+        case WM_VSCROLL: scrollTo(scrolledRow(wParam, m_top, visibleRows(), m_items.count())); return 0;
         case WM_SIZE: syncScrollBar(); break;
         case WM_SETFOCUS:
             notify(LBN_SETFOCUS);
@@ -222,12 +207,7 @@ private:
         invalidate();
     }
 
-    void syncScrollBar() const {
-        if (!(style() & WS_VSCROLL)) return;
-        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(m_items.count() - 1, 0),
-                        static_cast<UINT>(visibleRows()), m_top, 0};
-        SetScrollInfo(m_hwnd, SB_VERT, &info, TRUE);
-    }
+    void syncScrollBar() const { syncVerticalBar(*this, m_items.count(), visibleRows(), m_top); }
 
     int itemAt(int y) const {
         int at = m_top + y / itemHeight();

@@ -234,6 +234,26 @@ void clickWindowScrollBar(HWND hwnd, int bar, POINT screen) {
     SendMessage(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
 }
 
+void syncVerticalBar(const Control& control, int count, int page, int top) {
+    if (!(control.style() & WS_VSCROLL)) return;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(count - 1, 0), static_cast<UINT>(page), top, 0};
+    SetScrollInfo(control.hwnd(), SB_VERT, &info, TRUE);
+}
+
+int scrolledRow(WPARAM wParam, int top, int page, int count) {
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return count;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return HIWORD(wParam);
+    default: return top;
+    }
+}
+
 }  // namespace platform::control
 
 using namespace platform::control;

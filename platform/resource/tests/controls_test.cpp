@@ -360,6 +360,25 @@ TEST_F(Controls, ListBoxesShowAScrollBarThatFollowsAndScrollsThem) {
     EXPECT_EQ(GetScrollPos(list, SB_VERT), 2);
 }
 
+TEST_F(Controls, MultiLineEditsKeepTheirScrollBarOnTheirLines) {
+    HWND edit = make("Edit", ES_MULTILINE | WS_VSCROLL, "", 100, 60);
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+    text += "last";
+    SetWindowText(edit, text.c_str());
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 20);
+    EXPECT_GT(info.nPage, 0u);
+    SendMessage(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), 1);
+    SendMessage(edit, EM_LINESCROLL, 0, 4);
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), 5);
+    SendMessage(edit, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
 TEST_F(Controls, DropDownCombosEditAndPickWithNotifications) {
     HWND combo = make("ComboBox", CBS_DROPDOWN | CBS_SORT, "", 100, 120);
     for (const char* name : {"yahoo", "aim", "msn"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
