@@ -135,6 +135,9 @@ TEST(HostProgram, TheTrayIconComesBackWithTheShellFlashesAndLeavesWithTheWindow)
     bool clicked = false;
     Lines afterClick;
     EXPECT_EQ(program.run("", [&](HWND main) {
+        // The icon follows the window's showing on the GUI thread.
+        for (int i = 0; i < 5000 && testapi::trayIcons().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         atStart = testapi::trayIcons();
         recorderClear();
         clicked = testapi::clickTrayIcon(main, 32517, WM_LBUTTONUP);
@@ -144,9 +147,12 @@ TEST(HostProgram, TheTrayIconComesBackWithTheShellFlashesAndLeavesWithTheWindow)
         SendMessage(main, RegisterWindowMessage("TaskbarCreated"), 0, 0);
         SendMessage(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         SendMessage(main, WM_MESSAGE_ARRIVED, 0, 0);
-        for (int i = 0; i < 1000 && testapi::trayCalls().size() < 3; ++i) {
+        // One flash tick at a time: the clock moves on only once the window has
+        // served the last tick, so a busy machine cannot pile ticks up.
+        for (size_t want = testapi::trayCalls().size() + 1; want <= 3; ++want) {
             testapi::advanceClock(300);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            for (int i = 0; i < 5000 && testapi::trayCalls().size() < want; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         SendMessage(main, WM_MESSAGE_SEEN, 0, 0);
     }), 0);
