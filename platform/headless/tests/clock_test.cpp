@@ -40,8 +40,7 @@ TEST_F(VirtualClock, SleeperWakesOnlyOnceItsTimeHasPassed) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     sleeper.join();
-    EXPECT_GE(wokeAt - fellAsleepAt, 1000u);
-    EXPECT_LT(wokeAt - fellAsleepAt, 1100u);
+    EXPECT_GE(wokeAt - fellAsleepAt, 1000u);  // never early; how late depends on scheduling
 }
 
 TEST_F(VirtualClock, ListenersHearEveryAdvance) {
