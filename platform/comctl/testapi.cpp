@@ -38,14 +38,16 @@ bool cellPoint(HWND list, int index, int column, POINT& point) {
     return true;
 }
 
-// The label's centre of an item brought into view; false when it cannot be.
-bool labelPoint(TreeView& tree, HTREEITEM item, POINT& point) {
-    TreeNode* node = tree.find(item);
-    if (!node || !tree.ensureVisible(node)) return false;
+// The tree view holding an item brought into view, with its label's centre;
+// null when there is no such item or it cannot be shown.
+TreeView* itemLabel(HWND hwnd, HTREEITEM item, POINT& point) {
+    TreeView* tree = platform::control::controlOf<TreeView>(hwnd);
+    TreeNode* node = tree ? tree->find(item) : nullptr;
+    if (!node || !tree->ensureVisible(node)) return nullptr;
     RECT row{}, label{};
-    if (!tree.rowRect(node, row, label)) return false;
+    if (!tree->rowRect(node, row, label)) return nullptr;
     point = POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
-    return true;
+    return tree;
 }
 
 }  // namespace
@@ -75,26 +77,24 @@ HTREEITEM findTreeItem(HWND tree, const std::vector<std::string>& path) {
 }
 
 bool clickTreeItem(HWND tree, HTREEITEM item) {
-    TreeView* view = platform::control::controlOf<TreeView>(tree);
     POINT point{};
-    if (!view || !labelPoint(*view, item, point)) return false;
+    if (!itemLabel(tree, item, point)) return false;
     clickAt(tree, point, false);
     return true;
 }
 
 bool doubleClickTreeItem(HWND tree, HTREEITEM item) {
-    TreeView* view = platform::control::controlOf<TreeView>(tree);
     POINT point{};
-    if (!view || !labelPoint(*view, item, point)) return false;
+    if (!itemLabel(tree, item, point)) return false;
     clickAt(tree, point, false);
     clickAt(tree, point, true);
     return true;
 }
 
 bool toggleTreeItem(HWND tree, HTREEITEM item) {
-    TreeView* view = platform::control::controlOf<TreeView>(tree);
     POINT point{};
-    if (!view || !labelPoint(*view, item, point)) return false;
+    TreeView* view = itemLabel(tree, item, point);
+    if (!view) return false;
     POINT centre{};
     if (!view->buttonCentre(view->find(item), centre)) return doubleClickTreeItem(tree, item);
     clickAt(tree, centre, false);
