@@ -31,16 +31,15 @@ void loadHostSkinInSession(benchmark::State& state)
 BENCHMARK(loadHostSkinInSession)->Unit(benchmark::kMicrosecond);
 
 // Every file of the default skin read by the reader its window uses (the
-// toolbar's own reader walks the parsed tree), each background resolved for
-// a 640x480 window.
+// toolbar's own reader walks the parsed tree; the buddy list's revision is
+// measured with the buddy list), each background resolved for a 640x480 window.
 void loadAndResolveDefaultSkin(benchmark::State& state)
 {
     struct File {
         const char* name;
         const skin::SkinRevision& revision;
     };
-    const File files[] = {{"tessivar.xml", skin::hostRevision()}, {"buddy.xml", skin::buddyRevision()},
-                          {"peerdeck.xml", skin::buddyRevision()}, {"menu.xml", skin::menuRevision()},
+    const File files[] = {{"tessivar.xml", skin::hostRevision()}, {"menu.xml", skin::menuRevision()},
                           {"logo.xml", skin::logoRevision()}};
     skin::xml::XmlSession session;
     for (auto _ : state) {

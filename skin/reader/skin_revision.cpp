@@ -39,16 +39,4 @@ const SkinRevision& logoRevision()
     return revision;
 }
 
-const SkinRevision& buddyRevision()
-{
-    static const SkinRevision revision{
-        ComponentAttributes::NameAndMinimum,
-        {"icontrol", "mainregion", "resize", "background"},
-        {"background", "settings", "icon", "sound", "color", "mainregion", "extra"},
-        PathJoin::WithSeparator,
-        PathJoin::WithSeparator,
-    };
-    return revision;
-}
-
 }  // namespace skin

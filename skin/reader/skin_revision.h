@@ -1,6 +1,7 @@
 // What one deliverable's skin reader changes against the host's: the
 // attributes of a component, the children of components and controls it
-// reads, and how file attributes join the skin directory.
+// reads, and how file attributes join the skin directory. A revision that
+// only one deliverable compiles may live with it (the buddy list's does).
 #pragma once
 
 #include <string_view>
@@ -32,8 +33,5 @@ const SkinRevision& hostRevision();
 const SkinRevision& menuRevision();
 // The logo's: animation settings and frames on controls.
 const SkinRevision& logoRevision();
-// The buddy list's, which the DCC manager compiles too: colours, sounds,
-// icons and settings on controls, no component back colour.
-const SkinRevision& buddyRevision();
 
 }  // namespace skin

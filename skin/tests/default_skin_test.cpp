@@ -10,119 +10,13 @@
 
 #include "geometry/skin_geometry.h"
 #include "model/skin_document.h"
-#include "skin_test_support.h"
+#include "default_skin_checks.h"
 #include "xml/xml_tree.h"
 
 namespace skin {
 namespace {
 
-std::string skinDirectory()
-{
-    return test::defaultSkinDirectory();
-}
-
-std::unique_ptr<SkinDocument> load(const char* file, const SkinRevision& revision)
-{
-    auto document = std::make_unique<SkinDocument>(revision);
-    document->setSkinDirectory(skinDirectory());
-    document->setPath(skinDirectory() + file);
-    EXPECT_EQ(document->loadSkin(), 0) << file;
-    return document;
-}
-
-void expectBackgrounds(const ComponentSkin* component, std::initializer_list<const char*> names)
-{
-    ASSERT_NE(component, nullptr);
-    for (const char* name : names) {
-        const SkinBackground* background = component->findBackground(name);
-        ASSERT_NE(background, nullptr) << *component->name << " lacks " << name;
-        EXPECT_NE(background->source, nullptr) << name;
-        EXPECT_NE(background->rect, nullptr) << name;
-    }
-}
-
-void expectControlBackgrounds(const SkinControl* control, std::initializer_list<const char*> names)
-{
-    ASSERT_NE(control, nullptr);
-    for (const char* name : names)
-        EXPECT_NE(control->findBackground(name), nullptr) << *control->name << " lacks " << name;
-}
-
-const SkinControl* sourceOf(const SkinDocument& document, const ComponentSkin* component, const char* icontrol)
-{
-    const IControl* placed = component ? component->findIControl(icontrol) : nullptr;
-    EXPECT_NE(placed, nullptr) << icontrol;
-    if (!placed)
-        return nullptr;
-    EXPECT_NE(placed->rect, nullptr) << icontrol;
-    return placed->source ? document.findControl(*placed->source) : nullptr;
-}
-
-const char* const kFramePieces[] = {"upperleft", "upper", "upperright", "left", "right", "lowerleft", "lower",
-                                    "lowerright"};
-
-void expectFrame(const ComponentSkin* component)
-{
-    ASSERT_NE(component, nullptr);
-    for (const char* piece : kFramePieces)
-        expectBackgrounds(component, {piece});
-    EXPECT_FALSE(component->mainRegion.regions.empty());
-}
-
-void expectScrollControls(const SkinDocument& document, const ComponentSkin* component)
-{
-    expectControlBackgrounds(sourceOf(document, component, "scrollup"), {"flat", "over", "push"});
-    expectControlBackgrounds(sourceOf(document, component, "scrolldown"), {"flat", "over", "push"});
-    expectControlBackgrounds(sourceOf(document, component, "scrollbar"),
-                             {"background", "top_thumb_flat", "mid_thumb_flat", "bot_thumb_flat", "top_thumb_push",
-                              "mid_thumb_push", "bot_thumb_push"});
-}
-
-void expectColours(const SkinControl* control, std::initializer_list<const char*> names)
-{
-    ASSERT_NE(control, nullptr);
-    for (const char* name : names)
-        EXPECT_NE(control->findColor(name), nullptr) << *control->name << " lacks colour " << name;
-}
-
-// Every piece a document names must come from a bitmap that loads, and lie inside it.
-void expectPiecesInsideTheirBitmaps(SkinDocument& document)
-{
-    std::vector<const BitmapSource*> sources;
-    auto collect = [&](const std::vector<SkinBackground>& backgrounds) {
-        for (const SkinBackground& background : backgrounds) {
-            if (background.source)
-                sources.push_back(background.source.get());
-        }
-    };
-    for (const auto& component : document.components)
-        collect(component->backgrounds);
-    for (const auto& control : document.controls) {
-        collect(control->backgrounds);
-        for (const SkinFrame& frame : control->frames) {
-            if (frame.background && frame.background->source)
-                sources.push_back(frame.background->source.get());
-        }
-        for (const SkinIcon& icon : control->icons) {
-            if (icon.source)
-                sources.push_back(icon.source.get());
-        }
-    }
-    ASSERT_FALSE(sources.empty());
-    for (const BitmapSource* source : sources) {
-        ASSERT_TRUE(source->bitmapName.has_value());
-        SkinBitmap* bitmap = document.findBitmap(*source->bitmapName);
-        ASSERT_NE(bitmap, nullptr) << *source->bitmapName;
-        ASSERT_NE(bitmapHandleByName(document, *source), nullptr) << *bitmap->file;
-        EXPECT_NE(bitmap->palette, nullptr);
-        EXPECT_GE(source->left, 0);
-        EXPECT_GE(source->top, 0);
-        EXPECT_LT(source->left, source->right) << *source->bitmapName;
-        EXPECT_LT(source->top, source->bottom) << *source->bitmapName;
-        EXPECT_LE(source->right, bitmap->imageRect.right) << *source->bitmapName;
-        EXPECT_LE(source->bottom, bitmap->imageRect.bottom) << *source->bitmapName;
-    }
-}
+using namespace test;
 
 TEST(DefaultSkin, HostSkinHasTheMainWindowAndDrawerPieces)
 {
@@ -178,54 +72,6 @@ TEST(DefaultSkin, LogoSkinHasAFrameForEveryNumber)
         seen[frame.num] = true;
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
-    expectPiecesInsideTheirBitmaps(*document);
-}
-
-TEST(DefaultSkin, BuddySkinHasItsWindowIconsColoursAndSounds)
-{
-    auto document = load("buddy.xml", buddyRevision());
-    const ComponentSkin* buddy = document->findComponent("Buddy");
-    expectFrame(buddy);
-    EXPECT_FALSE(buddy->resize.areas.empty());
-    for (const char* button : {"add", "remove", "info", "close"})
-        expectControlBackgrounds(sourceOf(*document, buddy, button), {"flat", "over", "push"});
-    expectScrollControls(*document, buddy);
-    expectColours(sourceOf(*document, buddy, "list"),
-                  {"hover-fore", "hover-back", "select-fore", "select-back", "normal-fore", "normal-back", "idle-fore"});
-    const SkinControl* icons = document->findControl("icons");
-    ASSERT_NE(icons, nullptr);
-    for (const char* type : {"normal", "hover", "select"}) {
-        for (const char* state : {"offline", "online", "maybe", "many-online", "recent-online", "recent-offline", "away",
-                                  "1", "2", "3", "4"})
-            EXPECT_NE(icons->findIcon(state, type), nullptr) << state << " " << type;
-    }
-    const SkinControl* sounds = document->findControl("sounds");
-    ASSERT_NE(sounds, nullptr);
-    for (const char* type : {"online", "offline", "maybe"}) {
-        const SkinSound* sound = sounds->findSound(type);
-        ASSERT_NE(sound, nullptr) << type;
-        std::string wave;
-        ASSERT_TRUE(readSkinFile(*sound->file, wave)) << *sound->file;
-        ASSERT_GT(wave.size(), 44u);
-        EXPECT_EQ(wave.substr(0, 4), "RIFF") << type;
-        EXPECT_EQ(wave.substr(8, 4), "WAVE") << type;
-    }
-    expectPiecesInsideTheirBitmaps(*document);
-}
-
-TEST(DefaultSkin, DccSkinHasItsWindowIconsAndColours)
-{
-    auto document = load("peerdeck.xml", buddyRevision());
-    const ComponentSkin* deck = document->findComponent("Peerdeck");
-    expectFrame(deck);
-    expectControlBackgrounds(sourceOf(*document, deck, "close"), {"flat", "push"});
-    expectScrollControls(*document, deck);
-    expectColours(sourceOf(*document, deck, "list"),
-                  {"hover-fore", "hover-back", "select-fore", "select-back", "normal-fore", "normal-back"});
-    const SkinControl* icons = document->findControl("peerdeck-icons");
-    ASSERT_NE(icons, nullptr);
-    for (const char* name : {"expanded", "collapsed", "waiting", "complete", "active", "close", "progress"})
-        EXPECT_NE(icons->findIcon(name, "normal"), nullptr) << name;
     expectPiecesInsideTheirBitmaps(*document);
 }
 

@@ -39,7 +39,7 @@ struct Canvas {
 TEST(SkinFrame, CornersAreCopiedOnceAndEdgesTiledWithTheLastCopyCut)
 {
     const std::string directory = test::defaultSkinDirectory();
-    SkinDocument document(buddyRevision());
+    SkinDocument document;
     document.setSkinDirectory(directory);
     document.setPath(directory + "buddy.xml");
     ASSERT_EQ(document.loadSkin(), 0);

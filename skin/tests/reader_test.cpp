@@ -11,6 +11,15 @@ namespace {
 
 using test::loadSkinText;
 
+// A revision that reads sounds and joins file names with a separator of its
+// own, as some deliverables' revisions do.
+const SkinRevision& separatorRevision()
+{
+    static const SkinRevision revision{ComponentAttributes::NameAndMinimum, hostRevision().componentChildren,
+                                       {"sound"}, PathJoin::WithSeparator, PathJoin::WithSeparator};
+    return revision;
+}
+
 TEST(SkinReader, FindsTopLevelElementsAtAnyDepthButNotInsideAComponent)
 {
     auto document = loadSkinText(R"(<skin><wrap><deeper>
@@ -153,9 +162,9 @@ TEST(SkinReader, FilePathsJoinTheSkinDirectoryAsTheRevisionSays)
         <prefs><control name="sounds"><sound file="ding.wav" type="online"/></control></prefs></s>)";
     auto host = loadSkinText(xml, hostRevision());
     EXPECT_EQ(*host->findBitmap("b")->file, "C:\\skins\\blue\\main.bmp");
-    auto buddy = loadSkinText(xml, buddyRevision());
-    EXPECT_EQ(*buddy->findBitmap("b")->file, "C:\\skins\\blue\\\\main.bmp");
-    EXPECT_EQ(*buddy->findControl("sounds")->findSound("ONLINE")->file, "C:\\skins\\blue\\\\ding.wav");
+    auto separated = loadSkinText(xml, separatorRevision());
+    EXPECT_EQ(*separated->findBitmap("b")->file, "C:\\skins\\blue\\\\main.bmp");
+    EXPECT_EQ(*separated->findControl("sounds")->findSound("ONLINE")->file, "C:\\skins\\blue\\\\ding.wav");
 
     const std::string longName(300, 'x');
     auto tooLong = loadSkinText("<s><bitmap name=\"b\" file=\"" + longName + "\"/></s>");
@@ -180,38 +189,10 @@ TEST(SkinReader, FileNamesLeadingOutOfTheSkinDirectoryAreNotFollowed)
         auto host = loadSkinText(xml, hostRevision());
         ASSERT_NE(host->findBitmap("b"), nullptr) << c.file;
         EXPECT_EQ(host->findBitmap("b")->file.has_value(), c.followed) << c.file;
-        auto buddy = loadSkinText(xml, buddyRevision());
-        ASSERT_NE(buddy->findControl("sounds"), nullptr) << c.file;
-        EXPECT_EQ(buddy->findControl("sounds")->findSound("online")->file.has_value(), c.followed) << c.file;
+        auto separated = loadSkinText(xml, separatorRevision());
+        ASSERT_NE(separated->findControl("sounds"), nullptr) << c.file;
+        EXPECT_EQ(separated->findControl("sounds")->findSound("online")->file.has_value(), c.followed) << c.file;
     }
-}
-
-TEST(SkinReader, BuddyRevisionAddsControlElementsAndDropsComponentBackColour)
-{
-    auto document = loadSkinText(R"(<s><component name="Buddy"><backcolor red="9"/></component>
-        <prefs><control name="icons">
-          <settings loop="0" speed="50"/><settings numframes="4"/>
-          <icon name="online" type="hover"><source name="icons" left="16" right="32" top="0" bottom="16"/></icon>
-          <color name="hover-fore" red="255" green="255" blue="255"/>
-          <button num="1"/><backcolor red="4"/>
-        </control><control name="plain"/></prefs></s>)",
-                                 buddyRevision());
-    EXPECT_EQ(document->findComponent("buddy")->backColor.red, 0);
-    const SkinControl* icons = document->findControl("icons");
-    EXPECT_FALSE(icons->settings.loop);
-    EXPECT_EQ(icons->settings.speed, 50);
-    EXPECT_EQ(icons->settings.numframes, 4);
-    const SkinIcon* icon = icons->findIcon("ONLINE", "HOVER");
-    ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->source->left, 16);
-    EXPECT_EQ(icons->findIcon("online", "normal"), nullptr);
-    EXPECT_EQ(icons->findColor("Hover-Fore")->value(), RGB(255, 255, 255));
-    EXPECT_TRUE(icons->buttons.empty());
-    EXPECT_EQ(icons->backColor.red, 0);
-    const AnimationSettings& defaults = document->findControl("plain")->settings;
-    EXPECT_TRUE(defaults.loop);
-    EXPECT_EQ(defaults.numframes, 0);
-    EXPECT_EQ(defaults.speed, 100);
 }
 
 TEST(SkinReader, MenuAndLogoRevisionsReadTheirOwnElements)

@@ -16,21 +16,14 @@ WindowOptions hostWindowOptions()
     return options;
 }
 
-WindowOptions buddyWindowOptions()
+WindowOptions dccWindowOptions()
 {
     WindowOptions options;
     options.classStyle = 0;
     options.style = 0xD6000000;
-    options.extendedStyle = WS_EX_TOOLWINDOW;
+    options.extendedStyle = WS_EX_APPWINDOW;
     options.registration = ClassRegistration::ReplaceExisting;
     options.onMove = MoveRepaint::InvalidateAndUpdate;
-    return options;
-}
-
-WindowOptions dccWindowOptions()
-{
-    WindowOptions options = buddyWindowOptions();
-    options.extendedStyle = WS_EX_APPWINDOW;
     return options;
 }
 

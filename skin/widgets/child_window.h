@@ -35,9 +35,8 @@ struct WindowOptions {
     int showCommand = SW_SHOW;  // SW_HIDE creates the window hidden
 };
 
-// The revisions the deliverables compile.
+// The revisions the deliverables compile (the buddy list keeps its own).
 WindowOptions hostWindowOptions();
-WindowOptions buddyWindowOptions();
 WindowOptions dccWindowOptions();
 WindowOptions menuWindowOptions();
 WindowOptions toolbarWindowOptions();
