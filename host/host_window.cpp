@@ -201,7 +201,7 @@ void HostWindow::onTimer(UINT_PTR id) {
     m_startupDialogGuard = true;
     if (!m_context.firstRun && m_context.showConnectionDialogOnStartup) {
         runConnectionManager();
-        if (m_context.talkAddCompPtr) m_context.talkAddCompPtr(200, nullptr);
+        if (m_context.talkAddCompPtr) m_context.talkAddCompPtr(TALK_TAKE_FOCUS, nullptr);
     }
     KillTimer(m_window, kStartupDialogTimer);
 }
@@ -220,7 +220,7 @@ void HostWindow::onSysCommand(WPARAM command, LPARAM lParam) {
 
 void HostWindow::onFocus() {
     m_flash.focused();
-    if (m_context.talkAddCompPtr) m_context.talkAddCompPtr(200, nullptr);
+    if (m_context.talkAddCompPtr) m_context.talkAddCompPtr(TALK_TAKE_FOCUS, nullptr);
 }
 
 void HostWindow::trackPopupMenu() {

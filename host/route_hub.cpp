@@ -1,8 +1,12 @@
 // Routing of WM_ROUTE_EVENT and the host's command messages.
 #include "route_hub.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "resource_ids.h"
+#include "route_connect.h"
+#include "route_menu.h"
+#include "route_talk.h"
 
 namespace {
 
@@ -11,7 +15,7 @@ std::string bounded(const char* text, size_t limit) {
     return text ? std::string(text, strnlen(text, limit)) : std::string();
 }
 
-void* value(intptr_t plain) { return reinterpret_cast<void*>(plain); }
+void* value(INT_PTR plain) { return reinterpret_cast<void*>(plain); }
 
 }  // namespace
 
@@ -47,8 +51,8 @@ LRESULT RouteHub::routeEvent(const RouteHeader* header, void* payload) {
         return 0;
     }
     if (sameWord(word, "tessivar")) {
-        if (event == 0) return preferencesRequest(static_cast<const PrefsRequest*>(payload));
-        if (event == 1) {
+        if (event == TESSIVAR_OPEN_PREFERENCES) return preferencesRequest(static_cast<const PrefsRequest*>(payload));
+        if (event == TESSIVAR_SHOW_HELP) {
             std::string topic = bounded(static_cast<const char*>(payload), MAX_PATH);
             m_actions.showHelp(m_context.paths.helpFile + "::/" + topic);
             return 1;
@@ -79,13 +83,13 @@ LRESULT RouteHub::preferencesRequest(const PrefsRequest* request) {
     return 15;
 }
 
-int32_t RouteHub::talk(int32_t event, void* payload) {
+int32_t RouteHub::talk(TalkEventNumber event, void* payload) {
     return m_context.talkAddCompPtr ? m_context.talkAddCompPtr(event, payload) : 0;
 }
 
 void RouteHub::connectionManagerThenFocus() {
     m_actions.runConnectionManager();
-    talk(200, nullptr);
+    talk(TALK_TAKE_FOCUS, nullptr);
 }
 
 void RouteHub::toggleBuddyList() {
@@ -109,14 +113,14 @@ void RouteHub::menuCommand(const char* menuName, const char* itemText) {
         else if (is(item, "&DCC Manager")) {
             if (m_context.peerdeckToggleVisible) m_context.peerdeckToggleVisible();
         } else if (is(item, "&Cascade Windows") || is(item, "&Tile Windows")) {
-            talk(300, const_cast<char*>(itemText));
+            talk(TALK_ARRANGE_WINDOWS, const_cast<char*>(itemText));
         }
     } else if (is(menu, "dcc")) {
-        if (is(item, "&Send")) talk(10, sendFile);
-        else if (is(item, "&Chat")) talk(11, chat);
+        if (is(item, "&Send")) talk(TALK_SEND_FILE, sendFile);
+        else if (is(item, "&Chat")) talk(TALK_DCC_CHAT, chat);
         else if (is(item, "&EChat")) {
             chat[2] = 1;
-            talk(11, chat);
+            talk(TALK_DCC_CHAT, chat);
         }
     } else if (is(menu, "Help")) {
         openHelpFile();
@@ -133,13 +137,13 @@ void RouteHub::toolbarCommand(const char* tipText) {
     };
     if (is("Buddy List")) toggleBuddyList();
     else if (is("Connect")) connectionManagerThenFocus();
-    else if (is("Private Message")) talk(1, nullptr);
-    else if (is("Join a Channel")) talk(2, nullptr);
-    else if (is("Send a File")) talk(10, sendFile);
-    else if (is("DCC Chat")) talk(11, chat);
+    else if (is("Private Message")) talk(TALK_PRIVATE_MESSAGE, nullptr);
+    else if (is("Join a Channel")) talk(TALK_JOIN_CHANNEL, nullptr);
+    else if (is("Send a File")) talk(TALK_SEND_FILE, sendFile);
+    else if (is("DCC Chat")) talk(TALK_DCC_CHAT, chat);
     else if (is("Encrypted DCC Chat")) {
         chat[2] = 1;
-        talk(11, chat);
+        talk(TALK_DCC_CHAT, chat);
     } else if (is("List Channels")) engine("/list");
     else if (is("Finger")) engine("/finger");
     else if (is("Help")) openHelpFile();
@@ -153,31 +157,29 @@ void RouteHub::setAlwaysOnTop(bool onTop) {
 }
 
 void RouteHub::command(int id) {
-    auto menu = [&](intptr_t letter) {
-        if (m_context.menuAddCompPtr) m_context.menuAddCompPtr(1, value(letter));
+    auto menu = [&](INT_PTR letter) {
+        if (m_context.menuAddCompPtr) m_context.menuAddCompPtr(MENU_OPEN_BY_KEY, value(letter));
     };
-    auto away = [&](intptr_t state) {
-        RouteHeader header{};
-        std::snprintf(header.target, sizeof header.target, "connect");
-        header.event = 34;
-        header.number = -1;
+    // The host routes to itself so that the broadcast counts as any other.
+    auto away = [&](INT_PTR state) {
+        RouteHeader header = makeRouteHeader("connect", CONNECT_AWAY, -1);
         routeEvent(&header, value(state));
     };
     switch (id) {
-    case 1000: setAlwaysOnTop(!m_context.alwaysOnTop); break;
-    case 3000: m_actions.toggleMainWindowShown(); break;
-    case 3001: toggleBuddyList(); break;
-    case 40001: menu('F'); break;
-    case 40002: m_actions.destroyMainWindow(); break;
-    case 40003: menu('T'); break;
-    case 40004: menu('H'); break;
-    case 40005: menu('D'); break;
-    case 40006: connectionManagerThenFocus(); break;
-    case 40010: m_actions.openPreferences(); break;
-    case 40012: openHelpFile(); break;
-    case 40015: talk(201, nullptr); break;
-    case 40016: away(1); break;
-    case 40017: away(0); break;
+    case ID_ALWAYS_ON_TOP: setAlwaysOnTop(!m_context.alwaysOnTop); break;
+    case ID_TRAY_SHOW: m_actions.toggleMainWindowShown(); break;
+    case ID_TRAY_BUDDY_LIST: toggleBuddyList(); break;
+    case ID_MENU_FILE: menu('F'); break;
+    case ID_EXIT: m_actions.destroyMainWindow(); break;
+    case ID_MENU_TOOLS: menu('T'); break;
+    case ID_MENU_HELP: menu('H'); break;
+    case ID_MENU_DCC: menu('D'); break;
+    case ID_CONNECTION_MANAGER: connectionManagerThenFocus(); break;
+    case ID_POPUP_PREFERENCES: m_actions.openPreferences(); break;
+    case ID_HELP: openHelpFile(); break;
+    case ID_NEXT_WINDOW: talk(TALK_NEXT_WINDOW, nullptr); break;
+    case ID_AWAY: away(1); break;
+    case ID_BACK: away(0); break;
     default: break;
     }
 }

@@ -8,6 +8,7 @@
 #include "component_registry.h"
 #include "host_context.h"
 #include "route.h"
+#include "route_talk.h"
 
 // What the hub asks of the main window and its dialogs.
 class HostActions {
@@ -40,7 +41,7 @@ public:
     void relayAddPtr(const int32_t* words, void* pointer);
 
 private:
-    int32_t talk(int32_t event, void* payload);
+    int32_t talk(TalkEventNumber event, void* payload);
     void connectionManagerThenFocus();
     void toggleBuddyList();
     void openHelpFile();

@@ -1,14 +1,13 @@
 // The IRC engine stand-in (connect.dll, type "connect", version 1): bears
 // every export the host and the DCC manager use, never vetoes a wizard
 // page, and keeps what it was sent for tests to read.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
 #include "connect_test_hooks.h"
-#include "route.h"
+#include "route_connect.h"
 
 namespace {
 
@@ -53,9 +52,9 @@ EXPORT int32_t sendToEngine(int32_t number, const char* window, const char* line
 }
 
 EXPORT int32_t addCompPtr(int32_t event, void* payload) {
-    // Event 34 carries the away state itself, not a record.
+    // The away event carries the state itself, not a record.
     std::string text = std::to_string(event);
-    if (event == 34) text += ":" + std::to_string(reinterpret_cast<intptr_t>(payload));
+    if (event == CONNECT_AWAY) text += ":" + std::to_string(reinterpret_cast<intptr_t>(payload));
     engine().events.push_back(text);
     return 0;
 }
@@ -91,9 +90,7 @@ EXPORT int32_t engineTestDccState(int32_t dccId, int32_t state) {
 
 EXPORT INT_PTR engineTestRoutePeerdeck(int32_t event, DccEvent* record) {
     if (!engine().hostWindow) return 0;
-    RouteHeader header{};
-    std::snprintf(header.target, sizeof header.target, "peerdeck");
-    header.event = event;
+    RouteHeader header = makeRouteHeader("peerdeck", event, 0);
     return SendMessage(engine().hostWindow, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header),
                        reinterpret_cast<LPARAM>(record));
 }

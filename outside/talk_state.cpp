@@ -3,7 +3,6 @@
 
 #include <strings.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -117,26 +116,23 @@ int32_t TalkState::addCompPtr(int32_t event, void* payload) {
         if (record) note("menu " + std::to_string(record->medium) + " " + std::to_string(record->cid) + " " + copy(record->name));
         return 0;
     }
-    case 1: note("private message"); return 0;
-    case 2: note("join channel"); return 0;
-    case 10: note("send file"); return 0;
-    case 11: {
+    case TALK_PRIVATE_MESSAGE: note("private message"); return 0;
+    case TALK_JOIN_CHANNEL: note("join channel"); return 0;
+    case TALK_SEND_FILE: note("send file"); return 0;
+    case TALK_DCC_CHAT: {
         auto* words = static_cast<int32_t*>(payload);
         note(words && words[2] ? "encrypted dcc chat" : "dcc chat");
         return 0;
     }
-    case 200: note("focus"); return 0;
-    case 201: note("next window"); return 0;
-    case 300: note("arrange " + copy(static_cast<const char*>(payload))); return 0;
+    case TALK_TAKE_FOCUS: note("focus"); return 0;
+    case TALK_NEXT_WINDOW: note("next window"); return 0;
+    case TALK_ARRANGE_WINDOWS: note("arrange " + copy(static_cast<const char*>(payload))); return 0;
     default: return 0;
     }
 }
 
-LRESULT TalkState::routeMessage(int32_t event, const TalkWindow& window, const std::string& text) {
-    RouteHeader header{};
-    std::snprintf(header.target, sizeof header.target, "connect");
-    header.event = event;
-    header.number = window.componentNumber;
+LRESULT TalkState::routeMessage(ConnectEventNumber event, const TalkWindow& window, const std::string& text) {
+    RouteHeader header = makeRouteHeader("connect", event, window.componentNumber);
     // Every field is filled: the MSN medium reads the window id in 22, 25 and 28.
     MessageRecord record{window.cid, window.name.c_str(), text.c_str(), window.medium, "aim-query",
                          window.windowId, 0};
@@ -146,29 +142,26 @@ LRESULT TalkState::routeMessage(int32_t event, const TalkWindow& window, const s
 LRESULT TalkState::typeLine(int32_t windowId, const std::string& text) {
     TalkWindow* window = conversation(windowId);
     if (!window || !window->open) return 0;
-    return routeMessage(22, *window, text);
+    return routeMessage(CONNECT_TYPED_MESSAGE, *window, text);
 }
 
 LRESULT TalkState::typing(int32_t windowId) {
     TalkWindow* window = conversation(windowId);
-    return window && window->open ? routeMessage(25, *window, "") : 0;
+    return window && window->open ? routeMessage(CONNECT_TYPING, *window, "") : 0;
 }
 
 LRESULT TalkState::closeConversation(int32_t windowId) {
     TalkWindow* window = conversation(windowId);
     if (!window || !window->open) return 0;
     window->open = false;
-    return routeMessage(28, *window, "");
+    return routeMessage(CONNECT_CONVERSATION_CLOSED, *window, "");
 }
 
 LRESULT TalkState::closeConsole(int32_t medium, int32_t cid) {
     TalkWindow* window = console(medium, cid);
     if (!window || !window->open) return 0;
     window->open = false;
-    RouteHeader header{};
-    std::snprintf(header.target, sizeof header.target, "connect");
-    header.event = 21;
-    header.number = window->componentNumber;
+    RouteHeader header = makeRouteHeader("connect", CONNECT_CONSOLE_CLOSED, window->componentNumber);
     MessageRecord record{window->cid, window->name.c_str(), "", window->medium, "aim-console", -1, 0};
     return m_send(header, &record);
 }

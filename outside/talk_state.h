@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "route.h"
-#include "route_talk.h"
+#include "route_connect.h"
 
 struct TalkWindow {
     enum class Kind { Console, Conversation };
@@ -41,15 +40,15 @@ public:
 
     // What the user does in a window; each routes its connect event to the
     // console's component number.
-    LRESULT typeLine(int32_t windowId, const std::string& text);  // 22
-    LRESULT typing(int32_t windowId);                             // 25
-    LRESULT closeConversation(int32_t windowId);                  // 28
-    LRESULT closeConsole(int32_t medium, int32_t cid);            // 21
+    LRESULT typeLine(int32_t windowId, const std::string& text);  // CONNECT_TYPED_MESSAGE
+    LRESULT typing(int32_t windowId);                             // CONNECT_TYPING
+    LRESULT closeConversation(int32_t windowId);                  // CONNECT_CONVERSATION_CLOSED
+    LRESULT closeConsole(int32_t medium, int32_t cid);            // CONNECT_CONSOLE_CLOSED
 
 private:
     TalkWindow* conversationNamed(int32_t medium, int32_t cid, const char* name);
     TalkWindow& conversationFor(int32_t medium, int32_t cid, const char* name, int32_t windowId);
-    LRESULT routeMessage(int32_t event, const TalkWindow& window, const std::string& text);
+    LRESULT routeMessage(ConnectEventNumber event, const TalkWindow& window, const std::string& text);
     void note(const std::string& text) { m_notes.push_back(text); }
 
     RouteSender m_send;

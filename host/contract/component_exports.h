@@ -5,6 +5,7 @@
 // a pointer are pointer-width.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "windef.h"
@@ -97,4 +98,8 @@ typedef void (*KillListFn)(int32_t value);
 
 #ifdef __cplusplus
 }
+#endif
+
+#if INTPTR_MAX == INT64_MAX
+static_assert(sizeof(PrefEntry) == 24 && offsetof(PrefEntry, prev) == 8 && offsetof(PrefEntry, name) == 16);
 #endif

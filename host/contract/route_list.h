@@ -7,28 +7,30 @@
 // ListQueryCommand and ListViewCommand. A null record gives -3, an unknown
 // code -2, codes 1-4 with an unknown listId -1.
 //
-// Field order is fixed; 32-bit fields are int32_t, pointers and handles are
-// pointer-width, so the byte offsets of the 32-bit build hold only there.
-// The caller owns every record, text, bitmap, font and menu it passes: the
-// list copies items and texts, but bitmaps, fonts and menus must outlive the
-// items and windows that name them.
+// Every command arrives on the GUI thread: direct calls from the host, or
+// the buddy list's WM_ROUTE_EVENTs that the host hands on. Layout rules:
+// route.h. The caller owns every record, text, bitmap, font and menu it
+// passes: the list copies items and texts, but bitmaps, fonts and menus
+// must outlive the items and windows that name them.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
-#include "windef.h"
+#include "route.h"
 
 // Called on the GUI thread; the result is ignored. value and extra carry
 // integers or pointers by event (ListEvent).
-typedef void (*ListEventCallback)(HWND listWindow, int32_t listId, int32_t event, intptr_t value,
-                                  intptr_t extra);
+typedef void (*ListEventCallback)(HWND listWindow, int32_t listId, int32_t event, INT_PTR value,
+                                  INT_PTR extra);
 
+// Host (drawer, buddy list's factory) or buddy list (routed), GUI thread.
 enum ListCode : int32_t {
-    LIST_CREATE = 0,
-    LIST_ITEMS = 1,
-    LIST_DESTROY = 2,  // result: list windows left
-    LIST_QUERY = 3,
-    LIST_VIEW = 4,
+    LIST_CREATE = 0,   // ListCreateRecord -> the new list id
+    LIST_ITEMS = 1,    // ListCommand with a ListItemCommand -> its result
+    LIST_DESTROY = 2,  // ListCommand -> list windows left
+    LIST_QUERY = 3,    // ListCommand with a ListQueryCommand -> its result
+    LIST_VIEW = 4,     // ListCommand with a ListViewCommand -> its result
 };
 
 // ListCommand.sub of code 1.
@@ -96,7 +98,7 @@ struct ListCreateRecord {
 struct ListCommand {
     int32_t listId;
     int32_t sub;
-    intptr_t arg;  // an integer, ListItem*, int32_t* or ListCreateRecord*, by command
+    INT_PTR arg;   // an integer, ListItem*, int32_t* or ListCreateRecord*, by command
 };
 
 // One icon position of an item: a group of three images per state.
@@ -154,8 +156,29 @@ struct ListItem {
     HMENU itemMenu;             // added to the context menu on this row
 };
 
-// The 32-bit layout the records were designed with.
-static_assert(sizeof(void*) != 4 || sizeof(ListCreateRecord) == 96);
-static_assert(sizeof(void*) != 4 || sizeof(ListCommand) == 12);
-static_assert(sizeof(void*) != 4 || sizeof(IconSlot) == 28);
-static_assert(sizeof(void*) != 4 || sizeof(ListItem) == 128);
+#if INTPTR_MAX == INT64_MAX
+static_assert(sizeof(ListCreateRecord) == 120 && offsetof(ListCreateRecord, parent) == 16 &&
+              offsetof(ListCreateRecord, hoverBackColor) == 24 && offsetof(ListCreateRecord, hoverTextColor) == 28 &&
+              offsetof(ListCreateRecord, selectedTextColor) == 32 &&
+              offsetof(ListCreateRecord, selectedBackColor) == 36 && offsetof(ListCreateRecord, textColor) == 40 &&
+              offsetof(ListCreateRecord, backColor) == 44 && offsetof(ListCreateRecord, groupBoxes) == 48 &&
+              offsetof(ListCreateRecord, selectOnClick) == 52 && offsetof(ListCreateRecord, reserved52) == 56 &&
+              offsetof(ListCreateRecord, sortItems) == 68 && offsetof(ListCreateRecord, sortGroups) == 72 &&
+              offsetof(ListCreateRecord, indent) == 76 && offsetof(ListCreateRecord, visible) == 80 &&
+              offsetof(ListCreateRecord, font) == 88 && offsetof(ListCreateRecord, callback) == 96 &&
+              offsetof(ListCreateRecord, optionMask) == 104 && offsetof(ListCreateRecord, ownerMenu) == 112);
+static_assert(sizeof(ListCommand) == 16 && offsetof(ListCommand, sub) == 4 && offsetof(ListCommand, arg) == 8);
+static_assert(sizeof(IconSlot) == 40 && offsetof(IconSlot, images) == 8 && offsetof(IconSlot, sourceRects) == 16 &&
+              offsetof(IconSlot, reserved12) == 24 && offsetof(IconSlot, state) == 36);
+static_assert(sizeof(ListItem) == 160 && offsetof(ListItem, leftIcons) == 8 &&
+              offsetof(ListItem, rightIconCount) == 16 && offsetof(ListItem, rightIcons) == 24 &&
+              offsetof(ListItem, reserved16) == 32 && offsetof(ListItem, position) == 40 &&
+              offsetof(ListItem, parentId) == 44 && offsetof(ListItem, id) == 48 &&
+              offsetof(ListItem, reserved36) == 52 && offsetof(ListItem, isGroup) == 68 &&
+              offsetof(ListItem, reserved56) == 72 && offsetof(ListItem, hoverTextColor) == 88 &&
+              offsetof(ListItem, selectedTextColor) == 92 && offsetof(ListItem, reserved80) == 96 &&
+              offsetof(ListItem, textColor) == 100 && offsetof(ListItem, reserved88) == 104 &&
+              offsetof(ListItem, text) == 112 && offsetof(ListItem, reserved100) == 120 &&
+              offsetof(ListItem, fieldMask) == 128 && offsetof(ListItem, structureMask) == 136 &&
+              offsetof(ListItem, expanded) == 144 && offsetof(ListItem, itemMenu) == 152);
+#endif

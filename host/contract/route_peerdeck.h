@@ -1,17 +1,20 @@
 // Records routed to the DCC manager (target "peerdeck") and the reports the
-// IRC engine passes to its exported info. Integers are 32 bits, texts and
-// values that may carry a pointer are pointer-width.
+// IRC engine passes to its exported info. Layout and lifetime rules:
+// route.h.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
-#include "windef.h"
+#include "route.h"
 
-// Target "peerdeck": 0 an offer or report (by kind), 10 send a file, 11 DCC chat.
+// Target "peerdeck", number 0; DccEvent. Every event comes from the IRC
+// engine or the conversation component, arrives on the GUI thread and
+// returns only when its dialogs are closed; its pointers live for the send.
 enum PeerdeckEventNumber : int32_t {
-    PEERDECK_OFFER = 0,
-    PEERDECK_SEND_FILE = 10,
-    PEERDECK_CHAT = 11,
+    PEERDECK_OFFER = 0,       // an offer or report, by kind; result unused
+    PEERDECK_SEND_FILE = 10,  // pick a file and a nick; result 0 when cancelled, else the engine's
+    PEERDECK_CHAT = 11,       // pick a nick for a DCC chat; result unused
 };
 
 enum DccOfferKind : int32_t {
@@ -35,7 +38,8 @@ struct DccEvent {
     const char* file;
 };
 
-// info(kind, record) from the IRC engine.
+// info(kind, record) from the IRC engine, on the GUI thread; the record
+// lives for the call.
 enum DccInfoKind : int32_t {
     DCC_INFO_PROGRESS = 1,  // DccProgressInfo
     DCC_INFO_STATE = 2,     // DccStateInfo
@@ -51,3 +55,12 @@ struct DccStateInfo {
     int32_t dccId;
     int32_t event;  // 0 connected, 2 closed, 3-7 the engine's end states
 };
+
+static_assert(sizeof(DccProgressInfo) == 12 && offsetof(DccProgressInfo, bytesSent) == 4 &&
+              offsetof(DccProgressInfo, bytesReceived) == 8);
+static_assert(sizeof(DccStateInfo) == 8 && offsetof(DccStateInfo, event) == 4);
+#if INTPTR_MAX == INT64_MAX
+static_assert(sizeof(DccEvent) == 48 && offsetof(DccEvent, windowNumber) == 8 && offsetof(DccEvent, kind) == 12 &&
+              offsetof(DccEvent, accepted) == 16 && offsetof(DccEvent, preaccepted) == 20 &&
+              offsetof(DccEvent, size) == 24 && offsetof(DccEvent, nick) == 32 && offsetof(DccEvent, file) == 40);
+#endif

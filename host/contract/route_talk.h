@@ -1,15 +1,13 @@
-// Records a chat medium routes to the conversation component (target "talk")
-// and to itself (target "connect" event 30 with its own component number).
-// Field order is the wire order; integers are 32 bits, texts and handles
-// pointer-width. The sender builds each record zero-filled on its stack; the
-// record and its texts live only for the synchronous send, so a receiver
-// copies what it keeps.
+// The conversation component's events (target "talk"): the records the chat
+// mediums route to it, and the events the host gives its addCompPtr directly.
+// Layout and lifetime rules: route.h. A medium builds each record
+// zero-filled on its stack.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "windef.h"
+#include "route.h"
 
 // Medium numbers carried in every record.
 enum ChatMediumNumber : int32_t {
@@ -19,23 +17,31 @@ enum ChatMediumNumber : int32_t {
     MEDIUM_YAHOO = 4,
 };
 
-// Target "talk": the events a chat medium sends (target number 0).
+// Conversation component events. Every one arrives on the GUI thread and
+// its pointers live for the call. Routed ones (target number 0) come from a
+// chat medium's GUI or network thread; the host's own are direct calls of
+// the component's addCompPtr from its GUI thread.
 enum TalkEventNumber : int32_t {
-    TALK_OPEN_CONSOLE = 20,        // ConsoleRecord
-    TALK_SESSION_DOWN = 21,        // ConsoleRecord (cid and medium read)
+    // From the host (menu, toolbar, keys, focus); results are ignored.
+    TALK_PRIVATE_MESSAGE = 1,      // payload null
+    TALK_JOIN_CHANNEL = 2,         // payload null
+    TALK_SEND_FILE = 10,           // payload int32_t[2] {0, -1}
+    TALK_DCC_CHAT = 11,            // payload int32_t[3] {0, -1, encrypted 0 or 1}
+    TALK_TAKE_FOCUS = 200,         // payload null; after the Connection Manager and on main-window focus
+    TALK_NEXT_WINDOW = 201,        // payload null; Ctrl+Tab
+    TALK_ARRANGE_WINDOWS = 300,    // payload the item text "&Cascade Windows" or "&Tile Windows"
+    // From a chat medium, routed; results unused unless said.
+    TALK_OPEN_CONSOLE = 20,        // ConsoleRecord; also at each reconnect attempt
+    TALK_SESSION_DOWN = 21,        // ConsoleRecord; only cid and medium are read
     TALK_INCOMING_MESSAGE = 22,    // MessageRecord
-    TALK_OWN_MESSAGE = 23,         // MessageRecord, echo
+    TALK_OWN_MESSAGE = 23,         // MessageRecord, echo of the user's message
     TALK_TEXT_LINE = 24,           // TextLineRecord
-    TALK_OPEN_CONVERSATION = 27,   // OpenConversationRecord; result: the window id
+    TALK_OPEN_CONVERSATION = 27,   // OpenConversationRecord; result: the new window's id
     TALK_STATUS_INDICATOR = 31,    // StatusIndicatorRecord
-    TALK_INCOMING_ACTION = 32,     // MessageRecord, text after "/me "
-    TALK_OWN_ACTION = 33,          // MessageRecord, echo
+    TALK_INCOMING_ACTION = 32,     // MessageRecord, the text after "/me "
+    TALK_OWN_ACTION = 33,          // MessageRecord, echo of the user's action
     TALK_ITEM_MENU = 100,          // TalkItemMenuRecord
 };
-
-// Target "connect" event a medium routes to its own number so that a dialog
-// is created on the GUI thread.
-enum : int32_t { CONNECT_SELF_EVENT = 30 };
 
 // Talk events 20 and 21.
 struct ConsoleRecord {
@@ -47,8 +53,8 @@ struct ConsoleRecord {
     const char* title;        // "AIM - %s" or "ICQ - %s"
 };
 
-// Talk events 22, 23, 32 and 33; the conversation component sends events 21,
-// 22 and 28 to a medium in the same layout.
+// Talk events 22, 23, 32 and 33; the conversation component sends "connect"
+// events 21, 22, 25 and 28 to a medium in the same layout (route_connect.h).
 struct MessageRecord {
     int32_t cid;
     const char* name;        // conversation window name
@@ -111,23 +117,25 @@ struct TalkItemMenuRecord {
     HMENU menu;
 };
 
-// "connect" event 30 to the medium's own component number.
-struct SelfEventRecord {
-    int32_t action;
-    int32_t cid;
-    int32_t value;      // alert reason, dialog number or session number
-    const char* text;   // buddy name, or the 0xFE-separated request text
-    const char* text2;  // alert text, or the requester's UIN
-};
-
-// Every record holds a pointer, so sizes are fixed per build width; the
-// 64-bit layouts are pinned here so that all deliverables agree.
+// 64-bit layouts, pinned field by field so that every deliverable agrees.
 #if INTPTR_MAX == INT64_MAX
-static_assert(sizeof(ConsoleRecord) == 40 && offsetof(ConsoleRecord, title) == 32);
-static_assert(sizeof(MessageRecord) == 48 && offsetof(MessageRecord, incoming) == 44);
-static_assert(sizeof(TextLineRecord) == 32 && offsetof(TextLineRecord, windowId) == 24);
-static_assert(sizeof(OpenConversationRecord) == 32 && offsetof(OpenConversationRecord, byUser) == 24);
-static_assert(sizeof(StatusIndicatorRecord) == 32 && offsetof(StatusIndicatorRecord, text) == 24);
-static_assert(sizeof(TalkItemMenuRecord) == 32 && offsetof(TalkItemMenuRecord, menu) == 24);
-static_assert(sizeof(SelfEventRecord) == 32 && offsetof(SelfEventRecord, text2) == 24);
+static_assert(sizeof(ConsoleRecord) == 40 && offsetof(ConsoleRecord, loginName) == 8 &&
+              offsetof(ConsoleRecord, componentNumber) == 16 && offsetof(ConsoleRecord, medium) == 20 &&
+              offsetof(ConsoleRecord, windowKind) == 24 && offsetof(ConsoleRecord, title) == 32);
+static_assert(sizeof(MessageRecord) == 48 && offsetof(MessageRecord, name) == 8 &&
+              offsetof(MessageRecord, text) == 16 && offsetof(MessageRecord, medium) == 24 &&
+              offsetof(MessageRecord, windowKind) == 32 && offsetof(MessageRecord, windowId) == 40 &&
+              offsetof(MessageRecord, incoming) == 44);
+static_assert(sizeof(TextLineRecord) == 32 && offsetof(TextLineRecord, medium) == 4 &&
+              offsetof(TextLineRecord, name) == 8 && offsetof(TextLineRecord, text) == 16 &&
+              offsetof(TextLineRecord, windowId) == 24 && offsetof(TextLineRecord, reserved) == 28);
+static_assert(sizeof(OpenConversationRecord) == 32 && offsetof(OpenConversationRecord, name) == 8 &&
+              offsetof(OpenConversationRecord, medium) == 16 && offsetof(OpenConversationRecord, detached) == 20 &&
+              offsetof(OpenConversationRecord, byUser) == 24);
+static_assert(sizeof(StatusIndicatorRecord) == 32 && offsetof(StatusIndicatorRecord, medium) == 4 &&
+              offsetof(StatusIndicatorRecord, kind) == 8 && offsetof(StatusIndicatorRecord, extra) == 16 &&
+              offsetof(StatusIndicatorRecord, text) == 24);
+static_assert(sizeof(TalkItemMenuRecord) == 32 && offsetof(TalkItemMenuRecord, medium) == 4 &&
+              offsetof(TalkItemMenuRecord, name) == 8 && offsetof(TalkItemMenuRecord, window) == 16 &&
+              offsetof(TalkItemMenuRecord, flags) == 20 && offsetof(TalkItemMenuRecord, menu) == 24);
 #endif

@@ -134,7 +134,7 @@ HWND createHubWindow(RouteHub& hub) {
 void RoutedEventsOnTheGuiThread(benchmark::State& state) {
     StartedHub started;
     HWND window = createHubWindow(started.hub);
-    RouteHeader header{"talk", 24, 0};
+    RouteHeader header = makeRouteHeader("talk", TALK_TEXT_LINE, 0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(SendMessage(window, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), 0));
         if (state.iterations() % 4096 == 0) recorderClear();
@@ -156,7 +156,7 @@ void RoutedEventsFromANetworkThread(benchmark::State& state) {
     });
     while (!window) std::this_thread::yield();
 
-    RouteHeader header{"talk", 24, 0};
+    RouteHeader header = makeRouteHeader("talk", TALK_TEXT_LINE, 0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(SendMessage(window, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), 0));
         if (state.iterations() % 4096 == 0) recorderClear();

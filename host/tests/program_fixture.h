@@ -115,10 +115,7 @@ inline const Lines kStandard = {"connect.dll", "list.dll", "oscar.dll", "talk.dl
                          "menu.dll", "toolbar.dll", "msn.dll", "logo.dll", "favorites.dll"};
 
 inline LRESULT route(HWND window, const char* target, int32_t event, int32_t number, intptr_t payload = 0) {
-    RouteHeader header{};
-    std::snprintf(header.target, sizeof header.target, "%s", target);
-    header.event = event;
-    header.number = number;
+    RouteHeader header = makeRouteHeader(target, event, number);
     return SendMessage(window, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), payload);
 }
 

@@ -22,10 +22,7 @@ struct StartedHost : HostFixture {
         recorderClear();
     }
     LRESULT route(const char* target, int32_t event, int32_t number, void* payload = nullptr) {
-        RouteHeader header{};
-        std::strncpy(header.target, target, sizeof header.target - 1);
-        header.event = event;
-        header.number = number;
+        RouteHeader header = makeRouteHeader(target, event, number);
         return hub.routeEvent(&header, payload);
     }
 };
@@ -64,15 +61,15 @@ TEST(RouteHub, AbsentReceiversAnswerZeroAndMissingAddCompPtrMinus999) {
     host.standardComponents();
     host.programFile("quiet.dll", {"quiet", "connect", 2, {"addCompPtr"}});
     RouteHub hub(*host.registry, host.context, host.window);
-    RouteHeader header{"buddy", 1, 0};
+    RouteHeader header = makeRouteHeader("buddy", 1, 0);
     EXPECT_EQ(hub.routeEvent(&header, nullptr), 0) << "before the buddy list is bound";
     host.start();
     recorderClear();
-    header = RouteHeader{"connect", 1, 3};  // the quiet medium's number
+    header = makeRouteHeader("connect", 1, 3);  // the quiet medium's number
     EXPECT_EQ(hub.routeEvent(&header, nullptr), -999);
     header.number = -1;
     EXPECT_EQ(hub.routeEvent(&header, nullptr), 4) << "a medium without addCompPtr still counts";
-    header = RouteHeader{"logo", 1, 0};
+    header = makeRouteHeader("logo", 1, 0);
     EXPECT_EQ(hub.routeEvent(&header, nullptr), 1 * 10 + Logo);
 }
 

@@ -18,10 +18,7 @@ LRESULT HostWindowSink::deliver(RouteHeader& header, void* record) {
 
 LRESULT MediumRoutes::route(const char* target, int32_t event, int32_t number, void* record) {
     if (!m_sink) return 0;
-    RouteHeader header{};
-    snprintf(header.target, sizeof header.target, "%s", target);
-    header.event = event;
-    header.number = number;
+    RouteHeader header = makeRouteHeader(target, event, number);
     return m_sink->deliver(header, record);
 }
 
@@ -145,7 +142,7 @@ void MediumRoutes::setBuddyItemMenu(int32_t cid, int32_t medium, const char* nam
     route("buddy", BUDDY_ITEM_MENU, 0, &record);
 }
 
-void MediumRoutes::postSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b,
+void MediumRoutes::sendSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b,
                                  const char* c) {
     SelfEventRecord record{};
     record.action = action;

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "route.h"
+#include "route_connect.h"
 #include "route_talk.h"
 #include "windef.h"
 
@@ -70,10 +71,10 @@ public:
     void setTalkItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu);
     void setBuddyItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu);
 
-    // "connect" event 30 to the medium's own component number, so that the
-    // GUI thread creates a dialog: `a` becomes the text, `b` the value, `c`
-    // the second text.
-    void postSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b, const char* c);
+    // CONNECT_SELF_EVENT to the medium's own component number, sent and
+    // answered synchronously, so that the GUI thread creates a dialog: `a`
+    // becomes the text, `b` the value, `c` the second text.
+    void sendSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b, const char* c);
 
 private:
     // Formats into the zero-filled line buffer, cut at its end, and sends it.

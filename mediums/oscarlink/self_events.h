@@ -2,7 +2,7 @@
 // thread routes to it.
 #pragma once
 
-#include "route_talk.h"
+#include "route_connect.h"
 #include "windef.h"
 
 namespace oscar {

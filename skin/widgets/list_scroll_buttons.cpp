@@ -1,8 +1,6 @@
 // Routed list scroll commands from the drawer's scroll buttons.
 #include "widgets/list_scroll_buttons.h"
 
-#include <cstring>
-
 #include "route.h"
 #include "route_list.h"
 
@@ -22,10 +20,7 @@ void ListScrollButtons::buttonReleased(SkinButton& button, ReleasePlace)
 
 void ListScrollButtons::send(int sub, int argument)
 {
-    RouteHeader header{};
-    std::strncpy(header.target, "list", sizeof header.target - 1);
-    header.event = LIST_VIEW;
-    header.number = 0;
+    RouteHeader header = makeRouteHeader("list", LIST_VIEW, 0);
     ListCommand command{m_listId, sub, argument};
     SendMessageA(m_hostWindow, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), reinterpret_cast<LPARAM>(&command));
 }

@@ -121,7 +121,7 @@ TEST(RouteSend, RecordsCarryTheirFieldsAndAnswersComeBack) {
     HMENU menu = reinterpret_cast<HMENU>(intptr_t{0x1234});
     routes.setTalkItemMenu(3, MEDIUM_ICQ, "Console", 55, ITEM_MENU_CONSOLE, menu);
     routes.setBuddyItemMenu(-1, MEDIUM_AIM, "1:pal:Pal", 55, ITEM_MENU_BUDDY_ROW, menu);
-    routes.postSelfEvent(4, 3, 10, "pal", 2, "signed on");
+    routes.sendSelfEvent(4, 3, 10, "pal", 2, "signed on");
     routes.setStatusIndicator(3, MEDIUM_ICQ, STATUS_MARKED, nullptr, "You are currently marked as away.");
 
     ASSERT_EQ(sink.sent.size(), 6u);
