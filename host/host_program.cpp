@@ -11,6 +11,7 @@
 #include "host_settings.h"
 #include "host_window.h"
 #include "resource_ids.h"
+#include "skin_chooser.h"
 #include "xml/xml_tree.h"
 
 namespace {
@@ -80,8 +81,7 @@ int runTessivar(const HostStart& start, HostServices& services) {
 
     HostSettings settings(services, context.paths.settingsFile);
     std::string skinDir = settings.skin();
-    if (skinDir == "-1") {
-        // Without a skin chooser no skin can be chosen.
+    if (skinDir == "-1" && !chooseSkin(nullptr, start.instance, context.paths.skinsRoot, skinDir)) {
         services.messageBox(nullptr, "No skins found, exiting.", "Please reinstall", HostServices::BoxButtons::Ok);
         return -1;
     }

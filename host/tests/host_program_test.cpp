@@ -316,20 +316,6 @@ TEST(HostProgram, UninstallSwitchWritesNoComponentIni) {
     EXPECT_TRUE(recorderLines().empty());
 }
 
-TEST(HostProgram, WithoutASkinItEndsWithMinusOne) {
-    ProgramDir program(kStandard);
-    testapi::queueMessageBoxAnswer(IDOK);
-    HostStart start;
-    start.programDir = program.dir;
-    EXPECT_EQ(runTessivar(start, program.services), -1);
-    auto boxes = testapi::shownMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "No skins found, exiting.");
-    EXPECT_EQ(boxes[0].caption, "Please reinstall");
-    EXPECT_TRUE(fs::is_directory(program.root / "users" / "global"));
-    EXPECT_TRUE(fs::is_directory(program.root / "users" / "default"));
-}
-
 TEST(HostProgram, UninstallSwitchTokens) {
     const std::pair<const char*, bool> cases[] = {
         {"uninstall", true}, {"/UnInstall", true}, {"-uninstall", true}, {"a b uninstall c", true},

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "recorder.h"
 #include "route.h"
 #include "testapi/clock.h"
+#include "testapi/gdi.h"
 #include "testapi/shell.h"
 #include "testapi/user.h"
 #include "win32_services.h"
@@ -63,6 +65,16 @@ struct ProgramDir {
         fs::remove_all(root);
     }
 
+    // Copies a skin directory of the test fixtures into skins\.
+    void addFixtureSkin(const std::string& name) {
+        fs::copy(fs::path(TESSIVAR_SOURCE_DIR_FIXTURES) / "skins" / name, root / "skins" / name,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    // While held, run() leaves the virtual clock to the test, which moves it
+    // itself (from inside a dialog it answers, say).
+    std::unique_lock<std::mutex> holdClock() { return std::unique_lock<std::mutex>(m_clock); }
+
     std::string componentIni() const { return dir + "users\\global\\Component.ini"; }
     std::string tessivarIni() const { return dir + "users\\default\\tessivar.ini"; }
     void listEngine() {
@@ -96,7 +108,10 @@ struct ProgramDir {
                     return;
                 }
                 // The splash's and the main window's timers run on the virtual clock.
-                testapi::advanceClock(50);
+                {
+                    std::lock_guard<std::mutex> clock(m_clock);
+                    testapi::advanceClock(50);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -109,10 +124,19 @@ struct ProgramDir {
         watcher.join();
         return code;
     }
+
+private:
+    std::mutex m_clock;  // held by the watcher while it moves the clock, or by a test that moves it
 };
 
 inline const Lines kStandard = {"connect.dll", "list.dll", "oscar.dll", "talk.dll", "buddy.dll", "peerdeck.dll",
                          "menu.dll", "toolbar.dll", "msn.dll", "logo.dll", "favorites.dll"};
+
+// Saves the screen as snapshots/NAME.png under the test's working directory.
+inline void saveScreenSnapshot(const std::string& name) {
+    fs::create_directories("snapshots");
+    EXPECT_TRUE(testapi::saveScreenPng("snapshots/" + name + ".png")) << name;
+}
 
 inline LRESULT route(HWND window, const char* target, int32_t event, int32_t number, intptr_t payload = 0) {
     RouteHeader header = makeRouteHeader(target, event, number);
