@@ -142,6 +142,29 @@ void MediumRoutes::setBuddyItemMenu(int32_t cid, int32_t medium, const char* nam
     route("buddy", BUDDY_ITEM_MENU, 0, &record);
 }
 
+void MediumRoutes::sendBuddyEvent(int32_t cid, const char* buddyKey, const char* connectionLabel, int32_t medium,
+                                  int32_t event, int32_t idle) {
+    BuddyEvent record{};
+    record.cid = cid;
+    record.buddyKey = buddyKey;
+    record.connectionLabel = connectionLabel;
+    record.medium = medium;
+    record.event = event;
+    record.idle = idle;
+    route("buddy", event, 0, &record);
+}
+
+void MediumRoutes::sendNewBuddyEntry(const char* group, const char* buddy, const char* buddyKey, int32_t medium,
+                                     const char* displayName) {
+    BuddyEntryRecord record{};
+    record.group = group;
+    record.buddy = buddy;
+    record.buddyKey = buddyKey;
+    record.medium = medium;
+    record.displayName = displayName;
+    route("buddy", BUDDY_NEW_ENTRY, 0, &record);
+}
+
 void MediumRoutes::sendSelfEvent(int32_t ownNumber, int32_t cid, int32_t action, const char* a, int32_t b,
                                  const char* c) {
     SelfEventRecord record{};

@@ -71,6 +71,14 @@ public:
     void setTalkItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu);
     void setBuddyItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu);
 
+    // Buddy events 0, 1 and 5-8 (presence; `idle` is read by event 7 only).
+    void sendBuddyEvent(int32_t cid, const char* buddyKey, const char* connectionLabel, int32_t medium,
+                        int32_t event, int32_t idle);
+    // Buddy event 3: an entry the medium found (a server-side list item) for
+    // the buddy list to add under `group`.
+    void sendNewBuddyEntry(const char* group, const char* buddy, const char* buddyKey, int32_t medium,
+                           const char* displayName);
+
     // CONNECT_SELF_EVENT to the medium's own component number, sent and
     // answered synchronously, so that the GUI thread creates a dialog: `a`
     // becomes the text, `b` the value, `c` the second text.

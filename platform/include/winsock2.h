@@ -17,6 +17,11 @@
 //   - select reports a failed non-blocking connect in the except set, never as
 //     writable, and fails with WSAEINVAL when all three sets are empty. Its
 //     timeout is real time, also when tests run the platform clock virtually.
+//   - WSAPoll waits on any number of sockets and reports a failed
+//     non-blocking connect as POLLERR | POLLHUP. Its POLL* values are Win32's
+//     (the host's poll.h is not to be included beside this header), and its
+//     timeout runs on the platform clock like Sleep's: on a virtual clock the
+//     wait ends once a test has advanced the clock past it.
 #pragma once
 
 #include <arpa/inet.h>
@@ -145,6 +150,27 @@ static inline int tvFdIsSet(SOCKET socket, const tv_fd_set* set) {
 #define FD_CLR(socket, set) tvFdClear((SOCKET)(socket), (tv_fd_set*)(set))
 #define FD_ISSET(socket, set) tvFdIsSet((SOCKET)(socket), (const tv_fd_set*)(set))
 
+// WSAPoll's events. POLLERR, POLLHUP and POLLNVAL are reported unasked.
+#define POLLRDNORM 0x0100
+#define POLLRDBAND 0x0200
+#define POLLIN (POLLRDNORM | POLLRDBAND)
+#define POLLPRI 0x0400
+#define POLLWRNORM 0x0010
+#define POLLOUT (POLLWRNORM)
+#define POLLWRBAND 0x0020
+#define POLLERR 0x0001
+#define POLLHUP 0x0002
+#define POLLNVAL 0x0004
+
+// An entry whose fd is INVALID_SOCKET is skipped and gets no events.
+typedef struct tv_pollfd {
+    SOCKET fd;
+    SHORT events;
+    SHORT revents;
+} WSAPOLLFD, *PWSAPOLLFD, *LPWSAPOLLFD;
+
+#define WSAAPI WINAPI
+
 TV_BEGIN_DECLS
 
 int WINAPI WSAStartup(WORD versionRequested, LPWSADATA data);
@@ -174,6 +200,8 @@ int tvGetPeerName(SOCKET socket, struct sockaddr* address, int* length);
 int tvSetSockOpt(SOCKET socket, int level, int name, const char* value, int length);
 int tvGetSockOpt(SOCKET socket, int level, int name, char* value, int* length);
 int tvSelect(tv_fd_set* readable, tv_fd_set* writable, tv_fd_set* failed, const struct timeval* timeout);
+// The count of entries with events, 0 on timeout (-1 waits without end), SOCKET_ERROR on failure.
+int WSAAPI WSAPoll(LPWSAPOLLFD descriptors, ULONG count, INT timeout);
 
 TV_END_DECLS
 

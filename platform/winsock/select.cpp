@@ -1,12 +1,12 @@
-// select with Win32 semantics, built on poll: counted fd_sets of any
-// descriptor number, and failed non-blocking connects in the except set.
-#include <poll.h>
+// select and WSAPoll with Win32 semantics, built on the host's poll: counted
+// fd_sets of any descriptor number, failed non-blocking connects in the
+// except set (select) or as POLLERR | POLLHUP (WSAPoll).
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <chrono>
 #include <vector>
 
+#include "winsock/host_poll.h"
 #include "winsock/socket_state.h"
 
 namespace ws = platform::winsock;
@@ -38,20 +38,6 @@ void keepOnly(tv_fd_set* set, const std::vector<Watched>& ready, bool Watched::*
         if (entry.*role) set->fd_array[set->fd_count++] = entry.socket;
 }
 
-// poll, resumed after signals for what is left of the timeout (-1: forever).
-int pollFor(std::vector<pollfd>& descriptors, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const int result = ::poll(descriptors.data(), descriptors.size(), timeoutMs);
-        if (result >= 0 || errno != EINTR) return result;
-        if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            timeoutMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
-        }
-    }
-}
-
 int connectErrorOf(SOCKET socket) {
     int error = 0;
     socklen_t size = sizeof error;
@@ -68,16 +54,17 @@ int tvSelect(tv_fd_set* readable, tv_fd_set* writable, tv_fd_set* failed, const 
     collect(watched, failed, &Watched::except);
     if (watched.empty()) return WSASetLastError(WSAEINVAL), SOCKET_ERROR;
 
-    std::vector<pollfd> descriptors;
+    std::vector<ws::HostPollEntry> descriptors;
     std::vector<ws::ConnectState> states;
     for (const Watched& entry : watched) {
         const ws::ConnectState state = ws::connectState(entry.socket);
-        short events = 0;
-        if (entry.read) events |= POLLIN;
+        ws::HostPollEntry polled;
+        polled.descriptor = ws::descriptorOf(entry.socket);
+        polled.read = entry.read;
         // A pending connect ends with the socket writable, whether it worked or not.
-        if (entry.write || (entry.except && state == ws::ConnectState::Pending)) events |= POLLOUT;
-        if (entry.except) events |= POLLPRI;
-        descriptors.push_back({ws::descriptorOf(entry.socket), events, 0});
+        polled.write = entry.write || (entry.except && state == ws::ConnectState::Pending);
+        polled.priority = entry.except;
+        descriptors.push_back(polled);
         states.push_back(state);
     }
     int timeoutMs = -1;
@@ -87,26 +74,26 @@ int tvSelect(tv_fd_set* readable, tv_fd_set* writable, tv_fd_set* failed, const 
     }
     for (size_t i = 0; i < watched.size(); ++i)
         if (watched[i].except && states[i] == ws::ConnectState::Failed) timeoutMs = 0;  // ready already
-    if (pollFor(descriptors, timeoutMs) < 0) return ws::failFromErrno();
+    if (ws::pollHost(descriptors.data(), descriptors.size(), timeoutMs, false) < 0) return ws::failFromErrno();
 
     int count = 0;
     std::vector<Watched> ready;
     for (size_t i = 0; i < watched.size(); ++i) {
-        const short events = descriptors[i].revents;
-        if (events & POLLNVAL) return WSASetLastError(WSAENOTSOCK), SOCKET_ERROR;
+        const ws::HostPollEntry& polled = descriptors[i];
+        if (polled.invalid) return WSASetLastError(WSAENOTSOCK), SOCKET_ERROR;
         const Watched& asked = watched[i];
         Watched found{asked.socket};
         ws::ConnectState state = states[i];
-        if (state == ws::ConnectState::Pending && (events & (POLLOUT | POLLERR | POLLHUP))) {
+        if (state == ws::ConnectState::Pending && (polled.writable || polled.error || polled.hangup)) {
             const int error = connectErrorOf(asked.socket);
             ws::finishConnect(asked.socket, error);
             state = error ? ws::ConnectState::Failed : ws::ConnectState::None;
             found.write = !error && asked.write;
         } else if (state == ws::ConnectState::None) {
-            found.read = asked.read && (events & (POLLIN | POLLHUP | POLLERR));
-            found.write = asked.write && (events & POLLOUT);
+            found.read = asked.read && (polled.readable || polled.hangup || polled.error);
+            found.write = asked.write && polled.writable;
         }
-        found.except = asked.except && (state == ws::ConnectState::Failed || (events & POLLPRI));
+        found.except = asked.except && (state == ws::ConnectState::Failed || polled.priorityReady);
         count += found.read + found.write + found.except;
         if (found.read || found.write || found.except) ready.push_back(found);
     }
@@ -114,4 +101,46 @@ int tvSelect(tv_fd_set* readable, tv_fd_set* writable, tv_fd_set* failed, const 
     keepOnly(writable, ready, &Watched::write);
     keepOnly(failed, ready, &Watched::except);
     return count;
+}
+
+int WSAAPI WSAPoll(LPWSAPOLLFD descriptors, ULONG count, INT timeout) {
+    if (count > 0 && !descriptors) return WSASetLastError(WSAEFAULT), SOCKET_ERROR;
+    std::vector<ws::HostPollEntry> polled(count);
+    std::vector<ws::ConnectState> states(count, ws::ConnectState::None);
+    for (ULONG i = 0; i < count; ++i) {
+        WSAPOLLFD& entry = descriptors[i];
+        entry.revents = 0;
+        if (entry.fd == INVALID_SOCKET) continue;  // ignored, as a negative descriptor is
+        states[i] = ws::connectState(entry.fd);
+        polled[i].descriptor = ws::descriptorOf(entry.fd);
+        polled[i].read = entry.events & POLLIN;
+        polled[i].write = (entry.events & POLLOUT) || states[i] == ws::ConnectState::Pending;
+        if (states[i] == ws::ConnectState::Failed) timeout = 0;  // ready already
+    }
+    if (ws::pollHost(polled.data(), polled.size(), timeout, true) < 0) return ws::failFromErrno();
+
+    int ready = 0;
+    for (ULONG i = 0; i < count; ++i) {
+        WSAPOLLFD& entry = descriptors[i];
+        if (entry.fd == INVALID_SOCKET) continue;
+        const ws::HostPollEntry& found = polled[i];
+        ws::ConnectState state = states[i];
+        SHORT events = 0;
+        if (state == ws::ConnectState::Pending && (found.writable || found.error || found.hangup)) {
+            const int error = connectErrorOf(entry.fd);
+            ws::finishConnect(entry.fd, error);
+            state = error ? ws::ConnectState::Failed : ws::ConnectState::None;
+            if (!error && (entry.events & POLLOUT)) events |= POLLWRNORM;
+        } else if (state == ws::ConnectState::None) {
+            if (found.readable && (entry.events & POLLIN)) events |= POLLRDNORM;
+            if (found.writable && (entry.events & POLLOUT)) events |= POLLWRNORM;
+            if (found.hangup) events |= POLLHUP;
+            if (found.error) events |= POLLERR;
+        }
+        if (state == ws::ConnectState::Failed) events |= POLLERR | POLLHUP;
+        if (found.invalid) events |= POLLNVAL;
+        entry.revents = events;
+        if (events) ++ready;
+    }
+    return ready;
 }

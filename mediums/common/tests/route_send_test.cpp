@@ -48,6 +48,14 @@ public:
             auto* r = static_cast<BuddyItemMenuRecord*>(record);
             d.values = {r->cid, r->medium, r->window, r->flags, reinterpret_cast<intptr_t>(r->menu)};
             d.texts = {textOf(r->buddyKey)};
+        } else if (d.target == "buddy" && d.event == BUDDY_NEW_ENTRY) {
+            auto* r = static_cast<BuddyEntryRecord*>(record);
+            d.values = {r->medium};
+            d.texts = {textOf(r->group), textOf(r->buddy), textOf(r->buddyKey), textOf(r->displayName)};
+        } else if (d.target == "buddy") {
+            auto* r = static_cast<BuddyEvent*>(record);
+            d.values = {r->cid, r->medium, r->event, r->idle};
+            d.texts = {textOf(r->buddyKey), textOf(r->connectionLabel), textOf(r->displayName), textOf(r->newKey)};
         } else if (d.event == TALK_ITEM_MENU) {
             auto* r = static_cast<TalkItemMenuRecord*>(record);
             d.values = {r->cid, r->medium, r->window, r->flags, reinterpret_cast<intptr_t>(r->menu)};
@@ -138,6 +146,21 @@ TEST(RouteSend, RecordsCarryTheirFieldsAndAnswersComeBack) {
     EXPECT_EQ(sink.sent[4].values, (std::vector<int64_t>{10, 3, 2}));
     EXPECT_EQ(sink.sent[4].texts, (std::vector<std::string>{"pal", "signed on"}));
     EXPECT_EQ(sink.sent[5].values, (std::vector<int64_t>{3, MEDIUM_ICQ, STATUS_MARKED}));
+}
+
+TEST(RouteSend, BuddyEventsAndNewEntriesGoToTheBuddyList) {
+    RecordingSink sink;
+    MediumRoutes routes(&sink);
+    routes.sendBuddyEvent(3, "1:pal:Pal", "AIM - me", MEDIUM_AIM, BUDDY_IDLE, 1);
+    routes.sendNewBuddyEntry("Friends", "Imported", "1:bob:bob", MEDIUM_AIM, "bob");
+    ASSERT_EQ(sink.sent.size(), 2u);
+    EXPECT_EQ(sink.sent[0].target, "buddy");
+    EXPECT_EQ(sink.sent[0].event, BUDDY_IDLE);
+    EXPECT_EQ(sink.sent[0].values, (std::vector<int64_t>{3, MEDIUM_AIM, BUDDY_IDLE, 1}));
+    EXPECT_EQ(sink.sent[0].texts, (std::vector<std::string>{"1:pal:Pal", "AIM - me", "(null)", "(null)"}));
+    EXPECT_EQ(sink.sent[1].event, BUDDY_NEW_ENTRY);
+    EXPECT_EQ(sink.sent[1].values, std::vector<int64_t>{MEDIUM_AIM});
+    EXPECT_EQ(sink.sent[1].texts, (std::vector<std::string>{"Friends", "Imported", "1:bob:bob", "bob"}));
 }
 
 TEST(RouteSend, WithoutASinkNothingIsSentAndAnswersAreZero) {

@@ -1,0 +1,53 @@
+// One wait over every socket a chat medium's network thread serves, with the
+// nearest timer as its timeout, that any thread can cut short.
+//
+// The network thread alone fills and waits on a PollSet; wake() may be called
+// from any thread, with or without the medium's lock.
+#pragma once
+
+#include <stddef.h>
+
+#include <atomic>
+#include <vector>
+
+#include "winsock2.h"
+
+namespace medium {
+
+class PollSet {
+public:
+    PollSet();
+    ~PollSet();
+    PollSet(const PollSet&) = delete;
+    PollSet& operator=(const PollSet&) = delete;
+
+    // Whether the waker could be made; without it wake() does nothing.
+    bool canWake() const { return m_wakeReceiver != INVALID_SOCKET; }
+
+    // Forgets the sockets of the last wait.
+    void clear();
+    // Watches a socket; write also catches the end of a pending connect. The
+    // index is the socket's for the readiness queries after wait().
+    size_t add(SOCKET socket, bool read, bool write);
+
+    // Waits until a socket is ready, wake() is called or `timeoutMs` of
+    // platform time pass (-1: no timer). The count of ready sockets, 0 when
+    // the time ran out or the set was woken, -1 on failure (WSAGetLastError).
+    int wait(int timeoutMs);
+
+    bool readable(size_t index) const { return m_entries[index].revents & (POLLIN | POLLHUP | POLLERR); }
+    bool writable(size_t index) const { return m_entries[index].revents & POLLOUT; }
+    // A connect that failed, or a stream in error.
+    bool failed(size_t index) const { return m_entries[index].revents & POLLERR; }
+
+    // Ends the current wait, or the next one when none is under way.
+    void wake();
+
+private:
+    std::vector<WSAPOLLFD> m_entries;  // the waker's receiving end comes last
+    SOCKET m_wakeSender = INVALID_SOCKET;
+    SOCKET m_wakeReceiver = INVALID_SOCKET;
+    std::atomic<bool> m_woken{false};
+};
+
+}  // namespace medium
