@@ -174,7 +174,9 @@ LPSTR WINAPI GetCommandLine(void);
 
 // ---- Threads and synchronisation ------------------------------------------
 // Waits and sleeps run on the platform clock, so a virtual clock in tests
-// governs Sleep and WaitForSingleObject timeouts.
+// governs Sleep and the waits' timeouts. Threads and child processes can be
+// waited on; a thread is signalled once it has ended (its message queue
+// first: senders waiting on it are released with 0).
 
 #define INFINITE 0xFFFFFFFF
 #define STILL_ACTIVE 259
@@ -183,6 +185,8 @@ LPSTR WINAPI GetCommandLine(void);
 #define WAIT_ABANDONED 0x00000080
 #define WAIT_TIMEOUT 0x00000102
 #define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+#define WAIT_ABANDONED_0 WAIT_ABANDONED
+#define MAXIMUM_WAIT_OBJECTS 64
 #define THREAD_PRIORITY_IDLE (-15)
 #define THREAD_PRIORITY_LOWEST (-2)
 #define THREAD_PRIORITY_BELOW_NORMAL (-1)
@@ -206,8 +210,11 @@ __attribute__((noreturn)) void WINAPI ExitThread(DWORD exitCode);
 // A pseudo-handle for the calling thread, valid only in that thread.
 HANDLE WINAPI GetCurrentThread(void);
 DWORD WINAPI GetCurrentThreadId(void);
-// Waits for a thread to end.
 DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
+// WAIT_OBJECT_0 + the index of the first signalled object, or WAIT_OBJECT_0
+// when waitAll and all are signalled; WAIT_TIMEOUT; WAIT_FAILED for a bad
+// handle or a count of 0 or above MAXIMUM_WAIT_OBJECTS.
+DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 BOOL WINAPI CloseHandle(HANDLE object);
 
 // Recursive, like Win32's: the owning thread may enter again and must leave as often.

@@ -491,6 +491,11 @@ typedef struct tagTPMPARAMS {
 #define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
 #define QS_ALLINPUT (QS_ALLEVENTS | QS_SENDMESSAGE)
 
+// MsgWaitForMultipleObjectsEx.
+#define MWMO_WAITALL 0x0001
+#define MWMO_ALERTABLE 0x0002
+#define MWMO_INPUTAVAILABLE 0x0004
+
 // Mouse key flags and tracking.
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -857,7 +862,21 @@ BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UI
 LRESULT WINAPI DispatchMessage(const MSG* msg);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 BOOL WINAPI WaitMessage(void);
+// High word: the QS_* kinds in the queue; low word: those among them that
+// arrived since the thread last called GetMessage, PeekMessage, WaitMessage
+// or GetQueueStatus for them.
 DWORD WINAPI GetQueueStatus(UINT flags);
+// Waits until an object is signalled (WAIT_OBJECT_0 + its index) or until
+// input of a kind in wakeMask arrives that the thread has not yet looked at
+// (WAIT_OBJECT_0 + count; with MWMO_INPUTAVAILABLE any such input in the
+// queue counts). Sent messages are not served here: the next GetMessage or
+// PeekMessage serves them. With waitAll (MWMO_WAITALL) it returns
+// WAIT_OBJECT_0 once every object is signalled and such input is there.
+// At most MAXIMUM_WAIT_OBJECTS - 1 handles; alertable waits are plain ones.
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                       DWORD wakeMask);
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
+                                         DWORD flags);
 BOOL WINAPI InSendMessage(void);
 BOOL WINAPI ReplyMessage(LRESULT result);
 DWORD WINAPI GetMessageTime(void);

@@ -12,11 +12,14 @@ struct KernelObject {
     virtual ~KernelObject() = default;
 };
 
-// Objects of other areas that the kernel's waits and thread calls reach:
-// child processes and their first threads.
+// Objects the waits reach (internal/object_wait.h): threads, child
+// processes and their first threads.
 struct Waitable : KernelObject {
-    // WAIT_OBJECT_0 once the object is signalled, WAIT_TIMEOUT before.
-    virtual DWORD wait(DWORD milliseconds) = 0;
+    // Whether the object is signalled now; never blocks.
+    virtual bool signalled() = 0;
+    // False for objects whose change nobody announces (a child process ends
+    // on its own): waits on them look again every few milliseconds.
+    virtual bool announcesSignal() const { return true; }
 };
 struct ForeignThread : Waitable {
     virtual DWORD resume() = 0;  // the previous suspend count

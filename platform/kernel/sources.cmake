@@ -10,7 +10,8 @@ target_sources(tessivar_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thread.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/time.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/time.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wait.cpp)
 
 # main() for programs written with WinMain.
 add_library(tessivar_winmain STATIC ${CMAKE_CURRENT_LIST_DIR}/winmain.cpp)

@@ -6,9 +6,10 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "internal/clock.h"
 #include "internal/handle_table.h"
 #include "internal/last_error.h"
+#include "internal/object_wait.h"
+#include "internal/thread_exit.h"
 #include "winbase.h"
 
 namespace error = platform::error;
@@ -23,7 +24,7 @@ const HANDLE currentThreadPseudoHandle = reinterpret_cast<HANDLE>(static_cast<in
 
 DWORD newThreadId() { return nextThreadId.fetch_add(4); }
 
-struct ThreadObject : platform::handles::KernelObject {
+struct ThreadObject : platform::handles::Waitable {
     std::mutex mutex;
     std::condition_variable changed;
     bool started = false;
@@ -37,21 +38,36 @@ struct ThreadObject : platform::handles::KernelObject {
     std::shared_ptr<ThreadObject> self;  // keeps the object alive until the thread ends
 
     void finish(DWORD code) {
+        {
+            std::lock_guard lock(mutex);
+            if (finished) return;
+            exitCode = code;
+            finished = true;
+            changed.notify_all();
+        }
+        platform::waits::announceSignalled();
+    }
+
+    bool signalled() override {
         std::lock_guard lock(mutex);
-        if (finished) return;
-        exitCode = code;
-        finished = true;
-        changed.notify_all();
+        return finished;
     }
 };
 
 thread_local ThreadObject* currentThreadObject = nullptr;
 
-// Marks the thread finished however it ends: return, ExitThread (which unwinds) or an exception.
+// However the thread ends (return, ExitThread, which unwinds, or an
+// exception), its message queue ends first and then the thread is finished,
+// so that a wait for it sees the senders it served released.
 struct FinishGuard {
     std::shared_ptr<ThreadObject> thread;
-    ~FinishGuard() { thread->finish(STILL_ACTIVE); }
+    DWORD code = STILL_ACTIVE;
+    ~FinishGuard() {
+        platform::threads::endMessageQueue();
+        thread->finish(code);
+    }
 };
+thread_local FinishGuard* currentFinishGuard = nullptr;
 
 void* runThread(void* argument) {
     auto* raw = static_cast<ThreadObject*>(argument);
@@ -65,8 +81,8 @@ void* runThread(void* argument) {
     }
     currentThreadObject = thread.get();
     FinishGuard guard{thread};
-    const DWORD code = thread->start(thread->parameter);
-    thread->finish(code);
+    currentFinishGuard = &guard;
+    guard.code = thread->start(thread->parameter);
     return nullptr;
 }
 
@@ -153,7 +169,7 @@ BOOL WINAPI GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
 }
 
 void WINAPI ExitThread(DWORD exitCode) {
-    if (currentThreadObject) currentThreadObject->finish(exitCode);
+    if (currentFinishGuard) currentFinishGuard->code = exitCode;
     pthread_exit(nullptr);
 }
 
@@ -162,40 +178,6 @@ HANDLE WINAPI GetCurrentThread(void) { return currentThreadPseudoHandle; }
 DWORD WINAPI GetCurrentThreadId(void) {
     if (currentThreadId == 0) currentThreadId = newThreadId();
     return currentThreadId;
-}
-
-DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-    const auto thread = threadFor(handle);
-    if (!thread) {
-        if (auto waitable = platform::handles::findAs<platform::handles::Waitable>(handle))
-            return waitable->wait(milliseconds);
-        return error::set(ERROR_INVALID_HANDLE), WAIT_FAILED;
-    }
-    namespace clock = platform::clock;
-    const bool forever = milliseconds == INFINITE;
-    const uint64_t deadline = clock::nowMs() + milliseconds;
-    // A virtual clock moves only when advanced: wake up on every advance to re-check.
-    const int listener = clock::addAdvanceListener([thread] {
-        std::lock_guard lock(thread->mutex);
-        thread->changed.notify_all();
-    });
-    DWORD result = WAIT_OBJECT_0;
-    {
-        std::unique_lock lock(thread->mutex);
-        while (!thread->finished) {
-            const uint64_t now = clock::nowMs();
-            if (!forever && now >= deadline) {
-                result = WAIT_TIMEOUT;
-                break;
-            }
-            if (forever || clock::isVirtual())
-                thread->changed.wait(lock);
-            else
-                thread->changed.wait_for(lock, std::chrono::milliseconds(deadline - now));
-        }
-    }
-    clock::removeAdvanceListener(listener);
-    return result;
 }
 
 BOOL WINAPI CloseHandle(HANDLE handle) {

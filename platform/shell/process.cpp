@@ -12,7 +12,6 @@
 #include <mutex>
 #include <strings.h>
 
-#include "internal/clock.h"
 #include "internal/handle_table.h"
 #include "internal/last_error.h"
 #include "internal/path.h"
@@ -88,17 +87,11 @@ struct ChildProcess : platform::handles::Waitable {
         return true;
     }
 
-    DWORD wait(DWORD milliseconds) override {
+    bool signalled() override {
         std::lock_guard lock(mutex);
-        if (!started) return WAIT_TIMEOUT;
-        if (milliseconds == INFINITE) return reap(true) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
-        const uint64_t deadline = platform::clock::nowMs() + milliseconds;
-        while (!reap(false)) {
-            if (platform::clock::nowMs() >= deadline || !run) return WAIT_TIMEOUT;
-            platform::clock::sleepMs(std::min<uint64_t>(10, deadline - platform::clock::nowMs()));
-        }
-        return WAIT_OBJECT_0;
+        return started && reap(false);
     }
+    bool announcesSignal() const override { return false; }
 };
 
 struct ChildThread : platform::handles::ForeignThread {
@@ -120,7 +113,8 @@ struct ChildThread : platform::handles::ForeignThread {
         process->update([priority](testapi::ProcessRecord& r) { r.threadPriority = priority; });
     }
     int priority() const override { return process->threadPriority; }
-    DWORD wait(DWORD milliseconds) override { return process->wait(milliseconds); }
+    bool signalled() override { return process->signalled(); }
+    bool announcesSignal() const override { return false; }
 };
 
 const HANDLE currentProcessPseudoHandle = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));

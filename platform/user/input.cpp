@@ -269,7 +269,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
         const UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
         w->queue->posted.push_front(MSG{msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam,
                                         msg->time, msg->pt});
-        wakeQueue(*w->queue);
+        wakeQueue(*w->queue, postedKind(charMessage));
     }
     return TRUE;
 }

@@ -5,6 +5,7 @@
 
 #include "internal/clock.h"
 #include "internal/modal_loop.h"
+#include "internal/thread_exit.h"
 #include "user_state.h"
 #include "winbase.h"
 
@@ -16,35 +17,38 @@ constexpr int kSpinMicroseconds = 50;
 // The sent messages this thread is serving for other threads, innermost last.
 thread_local std::vector<std::shared_ptr<SentMessage>> t_serving;
 
-void finish(SentMessage& sent, LRESULT result) {
-    if (sent.done) return;
-    sent.result = result;
-    sent.done = true;
-    wakeQueue(*sent.sender);
-}
-
-void discardWindowsOfThread(State& s, DWORD threadId);
-
-// Ends a thread's queue when the thread exits: waiting senders are released
-// with 0 and the thread's windows go away without further messages.
+// Ends the queue of a thread that exits without CreateThread's own ending
+// (a std::thread, say).
 struct ThreadExit {
     bool armed = false;
     ~ThreadExit() {
-        if (!armed) return;
-        State& s = state();
-        Lock lock(s.mutex);
-        auto it = s.queues.find(currentThreadId());
-        if (it == s.queues.end()) return;
-        std::shared_ptr<ThreadQueue> queue = it->second;
-        s.queues.erase(it);
-        queue->alive = false;
-        for (auto& sent : queue->incoming) finish(*sent, 0);
-        queue->incoming.clear();
-        queue->tasks.clear();
-        queue->posted.clear();
-        discardWindowsOfThread(s, queue->threadId);
-        killThreadTimers(s, queue->threadId);
+        if (armed) platform::threads::endMessageQueue();
     }
+};
+
+// Serves one sent message: its sender is released with the result, or with
+// 0 when the procedure leaves by an exception or by ExitThread's unwinding.
+class Serving {
+public:
+    Serving(State& s, std::shared_ptr<SentMessage> sent) : m_state(s), m_sent(std::move(sent)) {
+        t_serving.push_back(m_sent);
+    }
+    ~Serving() {
+        t_serving.pop_back();
+        Lock lock(m_state.mutex);
+        finishSent(*m_sent, m_result);
+    }
+    Serving(const Serving&) = delete;
+    Serving& operator=(const Serving&) = delete;
+
+    void run(WNDPROC proc) {
+        m_result = proc ? proc(m_sent->hwnd, m_sent->message, m_sent->wParam, m_sent->lParam) : 0;
+    }
+
+private:
+    State& m_state;
+    std::shared_ptr<SentMessage> m_sent;
+    LRESULT m_result = 0;
 };
 
 void discardWindowsOfThread(State& s, DWORD threadId) {
@@ -76,16 +80,16 @@ bool serveIncoming(State& s, ThreadQueue& queue, Lock& lock) {
     queue.incoming.pop_front();
     Window* w = lookup(s, sent->hwnd);
     if (!w) {
-        finish(*sent, 0);
+        finishSent(*sent, 0);
         return true;
     }
     WNDPROC proc = w->proc;
     lock.unlock();
-    t_serving.push_back(sent);
-    const LRESULT result = proc ? proc(sent->hwnd, sent->message, sent->wParam, sent->lParam) : 0;
-    t_serving.pop_back();
+    {
+        Serving serving(s, std::move(sent));
+        serving.run(proc);
+    }
     lock.lock();
-    finish(*sent, result);
     return true;
 }
 
@@ -113,6 +117,8 @@ bool fetch(State& s, ThreadQueue& queue, Lock& lock, MSG* msg, HWND filter, UINT
            bool remove) {
     while (serveIncoming(s, queue, lock)) {
     }
+    queue.arrived = 0;
+    queue.lookedAtMs = clock::nowMs();
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (!messageMatchesFilter(s, it->hwnd, it->message, filter, minMessage, maxMessage)) continue;
         *msg = *it;
@@ -132,26 +138,51 @@ bool fetch(State& s, ThreadQueue& queue, Lock& lock, MSG* msg, HWND filter, UINT
     return nextTimerMessage(s, queue, filter, minMessage, maxMessage, remove, msg);
 }
 
-// Blocks until something may have arrived: a post, a send, a wake-up or the
-// next timer falling due on the real clock.
-void waitForMessage(State& s, ThreadQueue& queue, Lock& lock, std::optional<uint64_t> seen = std::nullopt) {
-    if (!queue.incoming.empty() || !queue.tasks.empty()) return;
-    const uint64_t since = seen.value_or(queue.signals.load(std::memory_order_acquire));
-    const std::optional<uint64_t> due = nextTimerDue(s, queue.threadId);
-    if (due && !clock::isVirtual()) {
-        const uint64_t now = clock::nowMs();
-        if (*due > now) waitForSignal(queue, lock, since, *due - now);
-    } else {
-        waitForSignal(queue, lock, since, std::nullopt);
-    }
-}
-
 void stamp(ThreadQueue& queue, const MSG& msg) {
     queue.lastMessageTime = msg.time;
     queue.lastMessagePos = msg.pt;
 }
 
 }  // namespace
+
+void finishSent(SentMessage& sent, LRESULT result) {
+    if (sent.done) return;
+    sent.result = result;
+    sent.done = true;
+    wakeQueue(*sent.sender);
+}
+
+UINT queuedKinds(State& s, ThreadQueue& queue) {
+    UINT kinds = 0;
+    for (const MSG& msg : queue.posted) kinds |= postedKind(msg.message);
+    if (queue.quitPosted) kinds |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    if (!queue.incoming.empty()) kinds |= QS_SENDMESSAGE;
+    MSG msg;
+    if (findPaintWindow(s, s.desktop, queue.threadId, nullptr, &msg)) kinds |= QS_PAINT;
+    const std::optional<uint64_t> due = nextTimerDue(s, queue.threadId, nullptr, 0, 0);
+    if (due && *due <= clock::nowMs()) kinds |= QS_TIMER;
+    return kinds;
+}
+
+UINT arrivedKinds(State& s, ThreadQueue& queue) {
+    UINT kinds = queue.arrived & queuedKinds(s, queue);
+    const std::optional<uint64_t> due = nextTimerDue(s, queue.threadId, nullptr, 0, 0, queue.lookedAtMs);
+    if (due && *due <= clock::nowMs()) kinds |= QS_TIMER;
+    return kinds;
+}
+
+void waitForMessage(State& s, ThreadQueue& queue, Lock& lock, uint64_t seen, HWND filter, UINT minMessage,
+                    UINT maxMessage, std::optional<uint64_t> limitMs) {
+    if (!queue.incoming.empty() || !queue.tasks.empty()) return;
+    std::optional<uint64_t> timeoutMs = limitMs;
+    const std::optional<uint64_t> due = nextTimerDue(s, queue.threadId, filter, minMessage, maxMessage);
+    if (due && !clock::isVirtual()) {
+        const uint64_t now = clock::nowMs();
+        if (*due <= now) return;
+        timeoutMs = std::min(timeoutMs.value_or(*due - now), *due - now);
+    }
+    waitForSignal(queue, lock, seen, timeoutMs);
+}
 
 // The kernel's thread ids, so that PostThreadMessage takes GetCurrentThreadId.
 DWORD currentThreadId() { return GetCurrentThreadId(); }
@@ -190,7 +221,8 @@ std::shared_ptr<ThreadQueue> currentQueue(State& s) {
     return queue;
 }
 
-void wakeQueue(ThreadQueue& queue) {
+void wakeQueue(ThreadQueue& queue, UINT arrivedKinds) {
+    queue.arrived |= arrivedKinds;
     queue.signals.fetch_add(1, std::memory_order_release);
     if (queue.waiting) queue.wake.notify_all();
 }
@@ -244,7 +276,7 @@ LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<ThreadQueue> self = currentQueue(s);
     auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, 0, false, self});
     target->incoming.push_back(sent);
-    wakeQueue(*target);
+    wakeQueue(*target, QS_SENDMESSAGE);
     // While waiting, serve what other threads send to this thread's windows,
     // so that sends in both directions nest instead of deadlocking.
     while (!sent->done) {
@@ -261,7 +293,7 @@ bool post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w || w == &s.desktop || !w->queue->alive) return false;
     w->queue->posted.push_back(
         MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(clock::nowMs()), s.cursorPos});
-    wakeQueue(*w->queue);
+    wakeQueue(*w->queue, postedKind(message));
     return true;
 }
 
@@ -331,6 +363,15 @@ bool runModalLoop(const std::function<bool()>& done, const std::function<bool(MS
     }
 }
 
+UINT postedKind(UINT message) {
+    if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return QS_KEY;
+    if (message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE) return QS_MOUSEMOVE;
+    if ((message > WM_MOUSEMOVE && message <= WM_MOUSELAST) || (message > WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK))
+        return QS_MOUSEBUTTON;
+    if (message == WM_HOTKEY) return QS_HOTKEY;
+    return QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+}
+
 void wakeThread(DWORD threadId) {
     State& s = state();
     Lock lock(s.mutex);
@@ -339,6 +380,23 @@ void wakeThread(DWORD threadId) {
 }
 
 }  // namespace platform::user
+
+void platform::threads::endMessageQueue() {
+    using namespace platform::user;
+    State& s = state();
+    Lock lock(s.mutex);
+    auto it = s.queues.find(currentThreadId());
+    if (it == s.queues.end()) return;
+    std::shared_ptr<ThreadQueue> queue = it->second;
+    s.queues.erase(it);
+    queue->alive = false;
+    for (auto& sent : queue->incoming) finishSent(*sent, 0);
+    queue->incoming.clear();
+    queue->tasks.clear();
+    queue->posted.clear();
+    discardWindowsOfThread(s, queue->threadId);
+    killThreadTimers(s, queue->threadId);
+}
 
 using namespace platform::user;
 
@@ -372,7 +430,7 @@ BOOL WINAPI PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARA
     }
     queue->posted.push_back(
         MSG{nullptr, message, wParam, lParam, static_cast<DWORD>(platform::clock::nowMs()), s.cursorPos});
-    wakeQueue(*queue);
+    wakeQueue(*queue, postedKind(message));
     return TRUE;
 }
 
@@ -382,7 +440,7 @@ VOID WINAPI PostQuitMessage(int exitCode) {
     std::shared_ptr<ThreadQueue> queue = currentQueue(s);
     queue->quitPosted = true;
     queue->quitCode = exitCode;
-    wakeQueue(*queue);
+    wakeQueue(*queue, QS_POSTMESSAGE | QS_ALLPOSTMESSAGE);
 }
 
 BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
@@ -394,7 +452,7 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
             stamp(*queue, *msg);
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }
-        waitForMessage(s, *queue, lock);
+        waitForMessage(s, *queue, lock, queue->signals.load(std::memory_order_acquire), hwnd, filterMin, filterMax);
     }
 }
 
@@ -414,7 +472,7 @@ BOOL WINAPI WaitMessage(void) {
     for (;;) {
         MSG msg;
         if (fetch(s, *queue, lock, &msg, nullptr, 0, 0, false)) return TRUE;
-        waitForMessage(s, *queue, lock);
+        waitForMessage(s, *queue, lock, queue->signals.load(std::memory_order_acquire));
     }
 }
 
@@ -437,21 +495,6 @@ LRESULT WINAPI DispatchMessage(const MSG* msg) {
     return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
 }
 
-DWORD WINAPI GetQueueStatus(UINT flags) {
-    State& s = state();
-    Lock lock(s.mutex);
-    std::shared_ptr<ThreadQueue> queue = currentQueue(s);
-    DWORD status = 0;
-    if (!queue->posted.empty() || queue->quitPosted) status |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
-    if (!queue->incoming.empty()) status |= QS_SENDMESSAGE;
-    MSG msg;
-    if (findPaintWindow(s, s.desktop, queue->threadId, nullptr, &msg)) status |= QS_PAINT;
-    const std::optional<uint64_t> due = nextTimerDue(s, queue->threadId);
-    if (due && *due <= platform::clock::nowMs()) status |= QS_TIMER;
-    status &= flags;
-    return static_cast<DWORD>(MAKELONG(status, status));
-}
-
 BOOL WINAPI InSendMessage(void) { return !t_serving.empty(); }
 
 BOOL WINAPI ReplyMessage(LRESULT result) {
@@ -460,7 +503,7 @@ BOOL WINAPI ReplyMessage(LRESULT result) {
     Lock lock(s.mutex);
     SentMessage& sent = *t_serving.back();
     if (sent.done) return FALSE;
-    finish(sent, result);
+    finishSent(sent, result);
     return TRUE;
 }
 

@@ -44,10 +44,7 @@ void resetUser() {
     {
         Lock lock(s.mutex);
         for (auto& [id, queue] : s.queues) {
-            for (auto& sent : queue->incoming) {
-                sent->done = true;
-                wakeQueue(*sent->sender);
-            }
+            for (auto& sent : queue->incoming) finishSent(*sent, 0);
             queue->incoming.clear();
             queue->posted.clear();
             queue->quitPosted = false;

@@ -43,10 +43,13 @@ void resetTimers() {
     timers().clear();
 }
 
-std::optional<uint64_t> nextTimerDue(State&, DWORD threadId) {
+std::optional<uint64_t> nextTimerDue(State& s, DWORD threadId, HWND filter, UINT minMessage, UINT maxMessage,
+                                     uint64_t afterMs) {
     std::optional<uint64_t> due;
-    for (const Timer& t : timers())
-        if (t.threadId == threadId && (!due || t.due < *due)) due = t.due;
+    for (const Timer& t : timers()) {
+        if (t.threadId != threadId || t.due <= afterMs || (due && t.due >= *due)) continue;
+        if (messageMatchesFilter(s, t.hwnd, WM_TIMER, filter, minMessage, maxMessage)) due = t.due;
+    }
     return due;
 }
 

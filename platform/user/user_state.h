@@ -42,7 +42,7 @@ struct WindowClass {
 struct ThreadQueue;
 
 // A message sent from one thread to a window of another; the sender waits
-// until `done`.
+// until `done` (set by finishSent only).
 struct SentMessage {
     HWND hwnd;
     UINT message;
@@ -63,6 +63,8 @@ struct ThreadQueue {
     bool quitPosted = false;
     int quitCode = 0;
     int waiting = 0;                     // how many waits of this thread are blocked
+    UINT arrived = 0;                    // QS_* kinds queued since the thread last looked at its queue
+    uint64_t lookedAtMs = 0;             // when it last looked (timers due later are new)
     std::atomic<uint64_t> signals{0};  // counts wake-ups, so a waiter can spin on it briefly
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{};
@@ -150,9 +152,30 @@ Window* lookup(State& s, HWND hwnd);
 std::shared_ptr<ThreadQueue> currentQueue(State& s);
 
 // Wakes the queue's thread if it waits for a message (after a state change
-// that may produce one, such as a post, a send or an invalidation); the
+// that may produce one, such as a post, a send or an invalidation) and
+// records the QS_* kinds that arrived; the mutex must be held.
+void wakeQueue(ThreadQueue& queue, UINT arrivedKinds = 0);
+
+// The QS_* kind of a posted message: keyboard, mouse move or button, hot
+// key, or a plain posted message.
+UINT postedKind(UINT message);
+
+// Releases a sender with the result, once: later calls do nothing. The
 // mutex must be held.
-void wakeQueue(ThreadQueue& queue);
+void finishSent(SentMessage& sent, LRESULT result);
+
+// The QS_* kinds in the calling thread's queue now, and those that arrived
+// since it last looked (GetMessage, PeekMessage, WaitMessage); the mutex
+// must be held.
+UINT queuedKinds(State& s, ThreadQueue& queue);
+UINT arrivedKinds(State& s, ThreadQueue& queue);
+
+// Blocks the queue's own thread until something may have arrived for it (a
+// post, a send, a wake-up, or a timer that the filter lets through falling
+// due), or for at most limitMs of real time; the mutex is held on entry and
+// on return. `seen` is the signal count read before the caller looked.
+void waitForMessage(State& s, ThreadQueue& queue, Lock& lock, uint64_t seen, HWND filter = nullptr,
+                    UINT minMessage = 0, UINT maxMessage = 0, std::optional<uint64_t> limitMs = std::nullopt);
 
 // Blocks the queue's own thread until a wakeQueue after the signal count
 // `seen` (read before the caller checked its conditions), or the deadline;
@@ -192,7 +215,10 @@ void killWindowTimers(State& s, HWND hwnd);
 void killThreadTimers(State& s, DWORD threadId);
 bool nextTimerMessage(State& s, ThreadQueue& queue, HWND filter, UINT minMessage, UINT maxMessage, bool remove,
                       MSG* msg);
-std::optional<uint64_t> nextTimerDue(State& s, DWORD threadId);
+// The earliest due time, later than afterMs, of the thread's timers that the
+// filter lets through.
+std::optional<uint64_t> nextTimerDue(State& s, DWORD threadId, HWND filter, UINT minMessage, UINT maxMessage,
+                                     uint64_t afterMs = 0);
 void resetTimers();
 void resetInput();
 void resetMenus();

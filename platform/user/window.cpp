@@ -30,10 +30,7 @@ void removeRecord(HWND hwnd) {
                 ++it;
                 continue;
             }
-            SentMessage& sent = **it;
-            sent.result = 0;
-            sent.done = true;
-            wakeQueue(*sent.sender);
+            finishSent(**it, 0);
             it = w->queue->incoming.erase(it);
         }
         if (Window* parent = lookup(s, w->parent)) std::erase(parent->children, hwnd);

@@ -46,7 +46,7 @@ void invalidate(HWND hwnd, const Region& area, bool erase) {
     if (added.empty()) return;
     w->update = w->update.combined(added, Region::Op::Or);
     if (erase) w->erase = true;
-    wakeQueue(*w->queue);
+    wakeQueue(*w->queue, QS_PAINT);
 }
 
 void validate(HWND hwnd, const Region& area) {

@@ -24,7 +24,7 @@ int height(const RECT& r) { return r.bottom - r.top; }
 void invalidateClient(Window& w) {
     w.update = Region(RECT{0, 0, clientWidth(w), clientHeight(w)});
     w.erase = true;
-    wakeQueue(*w.queue);
+    wakeQueue(*w.queue, QS_PAINT);
 }
 
 bool inBand(State& s, HWND hwnd, bool topmost) {

@@ -98,6 +98,34 @@ TEST_F(Threads, ExitThreadSetsTheExitCode) {
     CloseHandle(thread);
 }
 
+TEST_F(Threads, WaitForMultipleObjectsGivesTheFirstEndedOrWaitsForAll) {
+    Gate first;
+    Gate second;
+    HANDLE threads[] = {CreateThread(nullptr, 0, waitAtGate, &first, 0, nullptr),
+                        CreateThread(nullptr, 0, waitAtGate, &second, 0, nullptr)};
+    EXPECT_EQ(WaitForMultipleObjects(2, threads, FALSE, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    std::atomic<DWORD> any{0xdead};
+    std::atomic<DWORD> all{0xdead};
+    std::thread anyWaiter([&] { any = WaitForMultipleObjects(2, threads, FALSE, INFINITE); });
+    std::thread allWaiter([&] { all = WaitForMultipleObjects(2, threads, TRUE, INFINITE); });
+    second.open = true;
+    anyWaiter.join();
+    EXPECT_EQ(any, static_cast<DWORD>(WAIT_OBJECT_0 + 1));
+    pause();
+    EXPECT_EQ(all, 0xdeadu) << "one of two has ended";
+    first.open = true;
+    allWaiter.join();
+    EXPECT_EQ(all, static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForMultipleObjects(2, threads, FALSE, 0), static_cast<DWORD>(WAIT_OBJECT_0)) << "the lowest index";
+
+    EXPECT_EQ(WaitForMultipleObjects(0, threads, FALSE, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    CloseHandle(threads[0]);
+    EXPECT_EQ(WaitForMultipleObjects(2, threads, TRUE, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    CloseHandle(threads[1]);
+}
+
 TEST(CriticalSections, AreRecursiveForTheOwnerAndExcludeOthers) {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);

@@ -3,6 +3,7 @@
 // modal loops.
 #include <atomic>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "internal/modal_loop.h"
@@ -136,6 +137,68 @@ TEST_F(CrossThreadTest, WaitingSenderIsReleasedWhenTheOwningThreadEnds) {
     owner.join();
     EXPECT_FALSE(IsWindow(hwnd)) << "a thread's windows end with it";
     EXPECT_EQ(SendMessage(hwnd, WM_USER, 0, 0), 0);
+}
+
+// However the receiving thread leaves the procedure serving a send, its
+// sender gets 0 and the thread's end is seen.
+TEST_F(CrossThreadTest, SenderIsReleasedWhenTheProcedureServingItEndsTheThreadOrThrows) {
+    enum class Leave { ExitThread, Throw };
+    for (Leave leave : {Leave::ExitThread, Leave::Throw}) {
+        SCOPED_TRACE(leave == Leave::ExitThread ? "ExitThread" : "throw");
+        setHandler([leave](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_USER) return std::nullopt;
+            if (leave == Leave::ExitThread) ExitThread(3);
+            throw std::runtime_error("procedure failed");
+        });
+        static std::promise<HWND>* created;
+        std::promise<HWND> window;
+        created = &window;
+        HANDLE owner = CreateThread(
+            nullptr, 0,
+            [](LPVOID) -> DWORD {
+                HWND hwnd = CreateWindowEx(0, kClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+                created->set_value(hwnd);
+                try {
+                    MSG msg;
+                    while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+                } catch (const std::runtime_error&) {
+                    return 4;
+                }
+                return 0;
+            },
+            nullptr, 0, nullptr);
+        HWND hwnd = window.get_future().get();
+        std::future<LRESULT> answer =
+            std::async(std::launch::async, [hwnd] { return SendMessage(hwnd, WM_USER, 0, 0); });
+        EXPECT_EQ(awaitOrAbort(answer, "a sender whose receiver left the procedure"), 0);
+        EXPECT_EQ(WaitForSingleObject(owner, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+        DWORD code = 0;
+        GetExitCodeThread(owner, &code);
+        EXPECT_EQ(code, leave == Leave::ExitThread ? 3u : 4u);
+        EXPECT_FALSE(IsWindow(hwnd));
+        CloseHandle(owner);
+    }
+}
+
+// GetMessage for one window must sleep while a timer of another window is
+// due, instead of looping with the window manager's lock held.
+TEST_F(CrossThreadTest, FilteredGetMessageSleepsWhileAnotherWindowsTimerIsDue) {
+    testapi::useRealClock();
+    std::promise<HWND> created;
+    std::thread owner([&] {
+        HWND waitedFor = popup(0, 0, 10, 10, 0);
+        HWND other = popup(0, 0, 10, 10, 0);
+        SetTimer(other, 1, USER_TIMER_MINIMUM, nullptr);
+        Sleep(2 * USER_TIMER_MINIMUM);  // the other window's timer is due
+        created.set_value(waitedFor);
+        MSG msg;
+        GetMessage(&msg, waitedFor, 0, 0);
+    });
+    HWND waitedFor = created.get_future().get();
+    std::future<BOOL> posted =
+        std::async(std::launch::async, [waitedFor] { return PostMessage(waitedFor, WM_USER, 0, 0); });
+    EXPECT_TRUE(awaitOrAbort(posted, "a post while another thread's GetMessage waits"));
+    owner.join();
 }
 
 TEST_F(CrossThreadTest, ModalLoopServesSendsUntilItsConditionHolds) {

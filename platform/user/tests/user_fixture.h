@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -62,6 +66,18 @@ inline std::vector<Received> received(UINT message) {
 inline void clearReceived() {
     std::lock_guard lock(g_mutex);
     g_received.clear();
+}
+
+// The result of work that a fault would hold back forever. Past a generous
+// bound the run ends at once, since a thread stuck in the platform would keep
+// the test program from ever finishing.
+template <typename T>
+T awaitOrAbort(std::future<T>& result, const char* what) {
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        std::fprintf(stderr, "still waiting after 20 s: %s\n", what);
+        std::abort();
+    }
+    return result.get();
 }
 
 class UserTest : public ::testing::Test {
