@@ -54,7 +54,6 @@ public:
     void load(const std::string& settingsDir, const std::string& skinDir,
               const std::string& globalDir);
 
-    int instanceCount() const { return m_instances.count; }
     ComponentInstance* instance(int index);
     int addInstance(bool hostPlaced);
 
@@ -62,7 +61,6 @@ public:
     Fn exportOf(const char* name) const {
         return reinterpret_cast<Fn>(m_services.findExport(m_module, name));
     }
-    bool hasExport(const char* name) const { return m_services.findExport(m_module, name); }
 
     // Export wrappers; a missing export is skipped or gives its default.
     int32_t create();

@@ -32,7 +32,6 @@ public:
     ComponentRecord* append(const std::string& path, Pending pending);
     void setWindow(HWND mainWindow, HINSTANCE instance);
     void forbidSave() { m_noSave = true; }
-    const std::string& iniPath() const { return m_iniPath; }
 
     // The buddy list's factory of tree-list controls: a new list instance,
     // created and initialised under parent; false without a list component.

@@ -8,6 +8,7 @@
 
 #include "connect_test_hooks.h"
 #include "route_connect.h"
+#include "route_peerdeck.h"
 
 namespace {
 
@@ -86,11 +87,4 @@ EXPORT int32_t engineTestDccProgress(int32_t dccId, int32_t bytesSent, int32_t b
 EXPORT int32_t engineTestDccState(int32_t dccId, int32_t state) {
     DccStateInfo report{dccId, state};
     return engine().info ? engine().info(DCC_INFO_STATE, &report) : -1;
-}
-
-EXPORT INT_PTR engineTestRoutePeerdeck(int32_t event, DccEvent* record) {
-    if (!engine().hostWindow) return 0;
-    RouteHeader header = makeRouteHeader("peerdeck", event, 0);
-    return SendMessage(engine().hostWindow, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header),
-                       reinterpret_cast<LPARAM>(record));
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "component_exports.h"
-#include "route_peerdeck.h"
 
 extern "C" {
 // The command lines sendToEngine received, oldest first.
@@ -12,8 +11,6 @@ typedef const char* (*EngineTestCommandFn)(int32_t index);  // "number|window|li
 // Reports through the info callback handed over with setDccPtr; -1 without one.
 typedef int32_t (*EngineTestDccProgressFn)(int32_t dccId, int32_t bytesSent, int32_t bytesReceived);
 typedef int32_t (*EngineTestDccStateFn)(int32_t dccId, int32_t state);
-// Routes a "peerdeck" event (an offer is event 0) to the host window from setWnd.
-typedef INT_PTR (*EngineTestRoutePeerdeckFn)(int32_t event, DccEvent* record);
 // The routed events addCompPtr received, as "event" or "event:value" for 34.
 typedef int32_t (*EngineTestEventCountFn)(void);
 typedef const char* (*EngineTestEventFn)(int32_t index);

@@ -75,7 +75,6 @@ public:
     AccountProfile* addProfile(std::string_view name);
     // Letter case ignored, blanks count.
     AccountProfile* findProfile(std::string_view name);
-    void freeProfile(const AccountProfile* profile) { remove(profile); }
 };
 
 // Everything the medium remembers between runs. The network and GUI threads

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "connect_test_hooks.h"
+#include "route_peerdeck.h"
 
 namespace {
 
