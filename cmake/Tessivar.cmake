@@ -39,8 +39,10 @@ function(tessivar_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Tests run headless even from a desktop session; the display's own tests
+  # start a server of their own.
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "TESSIVAR_PROGRAM_DIR=${TESSIVAR_PROGRAM_DIR};TESSIVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "TESSIVAR_PROGRAM_DIR=${TESSIVAR_PROGRAM_DIR};TESSIVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSIVAR_HEADLESS=1")
 endfunction()
 
 # tessivar_benchmark(NAME SOURCES ... [LIBS ...])

@@ -99,6 +99,7 @@ BOOL transfer(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int
                                so.x == area.left && dest.clip().size() == 1 &&
                                sameRect(intersect(dest.clip()[0], inSource), inSource);
         if (wholeRows && !isEmpty(inSource)) {
+            dest.markWritten(inSource);
             // Rows that span both surfaces lie contiguous: one copy moves them all.
             std::memcpy(out.row(inSource.top), reader.surface->row(inSource.top - area.top + so.y),
                         static_cast<size_t>(out.width) * (inSource.bottom - inSource.top) * sizeof(uint32_t));
@@ -180,7 +181,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (!canvas.visible(p.x, p.y)) return CLR_INVALID;
     const uint32_t pixel = canvas.devicePixel(color);
     canvas.surface().row(p.y)[p.x] = pixel;
-    canvas.markWritten();
+    canvas.markWritten(RECT{p.x, p.y, p.x + 1, p.y + 1});
     return toColorRef(pixel);
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "internal/display.h"
+
 namespace platform::gdi {
 
 namespace {
@@ -62,6 +64,20 @@ bool Canvas::open(HDC hdc) {
 
 Canvas::~Canvas() {
     if (m_written && m_bitmap) m_bitmap->pushBits();
+    // A window's or the screen's new pixels are for the display to show.
+    if (!isEmpty(m_damage) && m_dc && m_dc->dcKind != DcKind::Memory && display::isDesktop())
+        display::backend().damaged(m_dc->hwnd, m_damage);
+}
+
+void Canvas::markWritten(const RECT& area) {
+    m_written = true;
+    for (const RECT& c : m_clip) {
+        const RECT r = intersect(area, c);
+        if (isEmpty(r)) continue;
+        m_damage = isEmpty(m_damage) ? r
+                                     : RECT{std::min(m_damage.left, r.left), std::min(m_damage.top, r.top),
+                                            std::max(m_damage.right, r.right), std::max(m_damage.bottom, r.bottom)};
+    }
 }
 
 RECT Canvas::toSurface(const RECT& r) const {
@@ -81,7 +97,8 @@ bool Canvas::visible(int x, int y) const {
     });
 }
 
-void Canvas::forEachSpan(const RECT& area, const std::function<void(int, int, int)>& span) const {
+void Canvas::forEachSpan(const RECT& area, const std::function<void(int, int, int)>& span) {
+    markWritten(area);
     for (const RECT& c : m_clip) {
         const RECT r = intersect(area, c);
         if (isEmpty(r)) continue;

@@ -54,8 +54,9 @@ public:
     Region deviceToSurface(const Region& region) const;
     bool visible(int x, int y) const;  // surface coordinates
 
-    // Calls span(y, left, right) for every clipped span of a surface rectangle.
-    void forEachSpan(const RECT& area, const std::function<void(int, int, int)>& span) const;
+    // Calls span(y, left, right) for every clipped span of a surface
+    // rectangle, which it counts as written (a window's damage).
+    void forEachSpan(const RECT& area, const std::function<void(int, int, int)>& span);
 
     // dst = rop3(pattern, dst) over a surface rectangle or region (surface coordinates).
     void fill(const RECT& area, const Pattern& pattern, uint8_t rop3);
@@ -69,6 +70,8 @@ public:
     uint8_t rop2Code() const;
 
     void markWritten() { m_written = true; }
+    // A rectangle written without forEachSpan (surface coordinates, clipped).
+    void markWritten(const RECT& area);
 
 private:
     DcObject* m_dc = nullptr;
@@ -76,6 +79,7 @@ private:
     BitmapObject* m_bitmap = nullptr;
     bool m_monochrome = false;
     bool m_written = false;
+    RECT m_damage{};  // the bounds of what was written, surface coordinates
     POINT m_origin{};
     POINT m_dcOrigin{};
     std::vector<RECT> m_clip;
@@ -95,6 +99,9 @@ inline bool isEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bott
 Surface& screenOverlay();
 // The screen as tests see it (testapi/gdi.h).
 Surface composeScreen();
+// Draws a window and its children as the screen shows them, within `limit`
+// (screen coordinates), into a target whose (0,0) lies at targetOrigin.
+void composeWindow(Surface& target, POINT targetOrigin, HWND hwnd, const Region& limit);
 
 // A window DC's surface, the DC's origin in it and the window's part of the
 // clip (client area, update region, window region); false for a dead window.

@@ -9,10 +9,9 @@
 
 namespace platform::gdi {
 
-namespace {
-
-// Draws hwnd and its children; `limit` is the screen area the window may cover.
-void composeWindow(Surface& screen, HWND hwnd, const Region& limit) {
+// Draws hwnd and its children; `limit` is the screen area the window may
+// cover, and the target's (0,0) lies at `targetOrigin` on the screen.
+void composeWindow(Surface& target, POINT targetOrigin, HWND hwnd, const Region& limit) {
     if (!IsWindowVisible(hwnd) || IsIconic(hwnd)) return;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
@@ -25,10 +24,13 @@ void composeWindow(Surface& screen, HWND hwnd, const Region& limit) {
         shape->offset(rect.left, rect.top);
         visible = visible.combined(*shape, Region::Op::And);
     }
-    visible = visible.combined(Region(RECT{0, 0, screen.width, screen.height}), Region::Op::And);
+    visible = visible.combined(Region(RECT{targetOrigin.x, targetOrigin.y, targetOrigin.x + target.width,
+                                           targetOrigin.y + target.height}),
+                               Region::Op::And);
     for (const RECT& r : visible.rects())
         for (int y = r.top; y < r.bottom; ++y)
-            std::copy_n(surface->row(y - rect.top) + (r.left - rect.left), r.right - r.left, screen.row(y) + r.left);
+            std::copy_n(surface->row(y - rect.top) + (r.left - rect.left), r.right - r.left,
+                        target.row(y - targetOrigin.y) + (r.left - targetOrigin.x));
     RECT client{};
     GetClientRect(hwnd, &client);
     const POINT origin = window::clientOrigin(hwnd);
@@ -36,12 +38,11 @@ void composeWindow(Surface& screen, HWND hwnd, const Region& limit) {
         Region(RECT{rect.left + origin.x, rect.top + origin.y, rect.left + origin.x + client.right,
                     rect.top + origin.y + client.bottom}),
         Region::Op::And);
+    if (clientArea.empty()) return;
     std::vector<HWND> children;
     for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) composeWindow(screen, *it, clientArea);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) composeWindow(target, targetOrigin, *it, clientArea);
 }
-
-}  // namespace
 
 Surface& screenOverlay() {
     static Surface overlay;
@@ -56,7 +57,7 @@ Surface composeScreen() {
     std::vector<HWND> tops;
     for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) tops.push_back(top);
     const Region everything(RECT{0, 0, screen.width, screen.height});
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) composeWindow(screen, *it, everything);
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) composeWindow(screen, POINT{0, 0}, *it, everything);
     Guard guard(gdiLock());
     const Surface& overlay = screenOverlay();
     for (int y = 0; y < std::min(screen.height, overlay.height); ++y)

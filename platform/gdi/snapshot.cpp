@@ -81,6 +81,27 @@ bool saveWindowPng(HWND hwnd, const std::string& path) {
 
 bool saveScreenPng(const std::string& path) { return writePng(composeScreen(), path); }
 
+Pixels windowAsShown(HWND hwnd) {
+    Guard guard(gdiLock());
+    RECT rect{};
+    if (!GetWindowRect(hwnd, &rect)) return {};
+    Surface shown;
+    shown.resize(rect.right - rect.left, rect.bottom - rect.top);
+    Region area(RECT{rect.left, rect.top, rect.right, rect.bottom});
+    composeWindow(shown, POINT{rect.left, rect.top}, hwnd, area);
+    Pixels pixels{shown.width, shown.height, {}};
+    pixels.pixels.reserve(shown.pixels.size());
+    for (uint32_t p : shown.pixels) pixels.pixels.push_back(toColorRef(p));
+    return pixels;
+}
+
+bool savePixelsPng(const Pixels& pixels, const std::string& path) {
+    Surface surface;
+    surface.resize(pixels.width, pixels.height);
+    for (size_t i = 0; i < pixels.pixels.size(); ++i) surface.pixels[i] = toPixel(pixels.pixels[i]);
+    return writePng(surface, path);
+}
+
 void clearScreenOverlay() {
     Guard guard(gdiLock());
     Surface& overlay = screenOverlay();

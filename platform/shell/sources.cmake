@@ -7,4 +7,5 @@ target_sources(tessivar_platform PRIVATE
   shell/sound.cpp
   shell/special_folders.cpp
   shell/testapi.cpp
-  shell/tray.cpp)
+  shell/tray.cpp
+  shell/wave.cpp)

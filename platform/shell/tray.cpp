@@ -1,9 +1,11 @@
 // Tray icons: added, changed and removed per window and id, recorded for
-// tests, which can click them (the callback message goes to the window).
+// tests, which can click them (the callback message goes to the window);
+// with the desktop they show in its system tray, and fail without one.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
+#include "internal/display.h"
 #include "shell/launch.h"
 #include "shellapi.h"
 #include "testapi/shell.h"
@@ -33,10 +35,16 @@ void apply(testapi::TrayIconRecord& icon, const NOTIFYICONDATA& data) {
     icon.flags |= data.uFlags & (NIF_MESSAGE | NIF_ICON | NIF_TIP);
 }
 
+platform::display::TrayIcon shown(const testapi::TrayIconRecord& icon) {
+    return platform::display::TrayIcon{icon.hwnd, icon.id, (icon.flags & NIF_MESSAGE) ? icon.callbackMessage : 0,
+                                       icon.icon, icon.tip};
+}
+
 }  // namespace
 
 BOOL WINAPI Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
     if (!data || data->cbSize < NOTIFYICONDATA_V1_SIZE) return FALSE;
+    platform::display::Backend& desktop = platform::display::backend();
     Tray& t = tray();
     std::lock_guard lock(t.mutex);
     auto it = std::find_if(t.icons.begin(), t.icons.end(), [&](const testapi::TrayIconRecord& icon) {
@@ -56,18 +64,19 @@ BOOL WINAPI Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
             icon.hwnd = data->hWnd;
             icon.id = data->uID;
             apply(icon, *data);
-            t.icons.push_back(icon);
-            done = true;
+            done = desktop.trayAdd(shown(icon));
+            if (done) t.icons.push_back(icon);
         }
         break;
     case NIM_MODIFY:
         if (it != t.icons.end()) {
             apply(*it, *data);
-            done = true;
+            done = desktop.trayModify(shown(*it));
         }
         break;
     case NIM_DELETE:
         if (it != t.icons.end()) {
+            desktop.trayDelete(it->hwnd, it->id);
             t.icons.erase(it);
             done = true;
         }

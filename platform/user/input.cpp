@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "internal/clock.h"
+#include "internal/display.h"
 #include "testapi/user.h"
 #include "user_state.h"
 
@@ -200,7 +201,9 @@ int characterFor(int vk, bool shift, bool capsLock, bool control) {
     return 0;
 }
 
-void keyEvent(int vk, bool down) {
+}  // namespace
+
+void keyInput(int vk, bool down, unsigned scanCode) {
     State& s = state();
     HWND target;
     UINT message;
@@ -213,7 +216,7 @@ void keyEvent(int vk, bool down) {
         const bool control = isDown(s, VK_CONTROL);
         const bool system = (alt && !control) || vk == VK_F10 || (vk == VK_MENU && !control);
         message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-        uint32_t bits = 1;
+        uint32_t bits = 1 | ((scanCode & 0xFFu) << 16);
         if (alt) bits |= 1u << 29;
         if (wasDown) bits |= 1u << 30;
         if (!down) bits |= 1u << 31;
@@ -221,10 +224,49 @@ void keyEvent(int vk, bool down) {
         target = s.focus ? s.focus : s.active;
     }
     if (target) postInput(target, message, static_cast<WPARAM>(vk), lParam);
-    testapi::pumpMessages();
 }
 
-}  // namespace
+void mouseMoveInput(POINT screenPoint) {
+    SetCursorPos(screenPoint.x, screenPoint.y);
+    if (!continueDrag()) routeMouse(WM_MOUSEMOVE);
+}
+
+void mouseButtonInput(testapi::MouseButton button, bool down) {
+    {
+        State& s = state();
+        Lock lock(s.mutex);
+        setKey(s, buttonKey(button), down);
+    }
+    // The drag loop takes the release that ends it.
+    if (down || button != testapi::MouseButton::Left || !endDrag()) routeMouse(buttonMessage(button, down));
+}
+
+void mouseWheelInput(int delta) {
+    State& s = state();
+    HWND target;
+    WPARAM flags;
+    POINT pt;
+    {
+        Lock lock(s.mutex);
+        target = s.focus ? s.focus : s.active;
+        flags = mouseKeyFlags(s);
+        pt = s.cursorPos;
+    }
+    if (target) postInput(target, WM_MOUSEWHEEL, MAKEWPARAM(flags, delta), MAKELPARAM(pt.x, pt.y));
+}
+
+void mouseLeftInput(HWND root) {
+    State& s = state();
+    HWND left = nullptr;
+    {
+        Lock lock(s.mutex);
+        if (s.leaveTracked && (s.leaveTracked == root || isDescendant(s, root, s.leaveTracked))) {
+            left = s.leaveTracked;
+            s.leaveTracked = nullptr;
+        }
+    }
+    if (left) postInput(left, WM_MOUSELEAVE, 0, 0);
+}
 
 void startMove(HWND hwnd, int hitCode) {
     State& s = state();
@@ -260,8 +302,12 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
         State& s = state();
         Lock lock(s.mutex);
         const bool alt = isDown(s, VK_MENU);
-        character = characterFor(static_cast<int>(msg->wParam), isDown(s, VK_SHIFT), (s.keys[VK_CAPITAL] & 1) != 0,
-                                 isDown(s, VK_CONTROL) && !alt);
+        // A desktop key carries its scan code, and the keyboard layout gave its character.
+        const unsigned scanCode = (static_cast<uint32_t>(msg->lParam) >> 16) & 0xFF;
+        character = scanCode && platform::display::isDesktop()
+                        ? platform::display::backend().keyCharacter(scanCode)
+                        : characterFor(static_cast<int>(msg->wParam), isDown(s, VK_SHIFT),
+                                       (s.keys[VK_CAPITAL] & 1) != 0, isDown(s, VK_CONTROL) && !alt);
         if (!character) return FALSE;
         Window* w = lookup(s, msg->hwnd);
         if (!w || w == &s.desktop) return FALSE;
@@ -352,29 +398,17 @@ BOOL WINAPI MessageBeep(UINT) {
 namespace testapi {
 
 void mouseMove(int x, int y) {
-    SetCursorPos(x, y);
-    if (!continueDrag()) routeMouse(WM_MOUSEMOVE);
+    mouseMoveInput(POINT{x, y});
     pumpMessages();
 }
 
 void mouseDown(MouseButton button) {
-    {
-        State& s = state();
-        Lock lock(s.mutex);
-        setKey(s, buttonKey(button), true);
-    }
-    routeMouse(buttonMessage(button, true));
+    mouseButtonInput(button, true);
     pumpMessages();
 }
 
 void mouseUp(MouseButton button) {
-    {
-        State& s = state();
-        Lock lock(s.mutex);
-        setKey(s, buttonKey(button), false);
-    }
-    // The drag loop takes the release that ends it.
-    if (button != MouseButton::Left || !endDrag()) routeMouse(buttonMessage(button, false));
+    mouseButtonInput(button, false);
     pumpMessages();
 }
 
@@ -385,22 +419,19 @@ void click(int x, int y, MouseButton button) {
 }
 
 void mouseWheel(int delta) {
-    State& s = state();
-    HWND target;
-    WPARAM flags;
-    POINT pt;
-    {
-        Lock lock(s.mutex);
-        target = s.focus ? s.focus : s.active;
-        flags = mouseKeyFlags(s);
-        pt = s.cursorPos;
-    }
-    if (target) postInput(target, WM_MOUSEWHEEL, MAKEWPARAM(flags, delta), MAKELPARAM(pt.x, pt.y));
+    mouseWheelInput(delta);
     pumpMessages();
 }
 
-void keyDown(int virtualKey) { keyEvent(virtualKey, true); }
-void keyUp(int virtualKey) { keyEvent(virtualKey, false); }
+void keyDown(int virtualKey) {
+    keyInput(virtualKey, true, 0);
+    pumpMessages();
+}
+
+void keyUp(int virtualKey) {
+    keyInput(virtualKey, false, 0);
+    pumpMessages();
+}
 
 void pressKey(int virtualKey) {
     keyDown(virtualKey);

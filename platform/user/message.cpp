@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "internal/clock.h"
+#include "internal/display.h"
 #include "internal/modal_loop.h"
 #include "internal/thread_exit.h"
 #include "user_state.h"
@@ -107,6 +108,15 @@ bool findPaintWindow(State& s, Window& parent, DWORD threadId, HWND filter, MSG*
     return false;
 }
 
+bool hasPostedInput(const ThreadQueue& queue) {
+    for (const MSG& msg : queue.posted)
+        if ((msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+            (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+            (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK) || msg.message == WM_MOUSELEAVE)
+            return true;
+    return false;
+}
+
 bool rangeIncludes(UINT message, UINT minMessage, UINT maxMessage) {
     return (minMessage == 0 && maxMessage == 0) || (message >= minMessage && message <= maxMessage);
 }
@@ -116,6 +126,15 @@ bool rangeIncludes(UINT message, UINT minMessage, UINT maxMessage) {
 bool fetch(State& s, ThreadQueue& queue, Lock& lock, MSG* msg, HWND filter, UINT minMessage, UINT maxMessage,
            bool remove) {
     while (serveIncoming(s, queue, lock)) {
+    }
+    while (!queue.rawInput.empty() && !hasPostedInput(queue)) {
+        std::function<void()> route = std::move(queue.rawInput.front());
+        queue.rawInput.pop_front();
+        lock.unlock();
+        route();
+        lock.lock();
+        while (serveIncoming(s, queue, lock)) {
+        }
     }
     queue.arrived = 0;
     queue.lookedAtMs = clock::nowMs();
@@ -157,6 +176,7 @@ UINT queuedKinds(State& s, ThreadQueue& queue) {
     for (const MSG& msg : queue.posted) kinds |= postedKind(msg.message);
     if (queue.quitPosted) kinds |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
     if (!queue.incoming.empty()) kinds |= QS_SENDMESSAGE;
+    if (!queue.rawInput.empty()) kinds |= QS_INPUT;  // becomes input messages when looked at
     MSG msg;
     if (findPaintWindow(s, s.desktop, queue.threadId, nullptr, &msg)) kinds |= QS_PAINT;
     const std::optional<uint64_t> due = nextTimerDue(s, queue.threadId, nullptr, 0, 0);
@@ -225,6 +245,7 @@ void wakeQueue(ThreadQueue& queue, UINT arrivedKinds) {
     queue.arrived |= arrivedKinds;
     queue.signals.fetch_add(1, std::memory_order_release);
     if (queue.waiting) queue.wake.notify_all();
+    if (queue.sleepsOnFd) signalWakeFd(queue);
 }
 
 void waitForSignal(ThreadQueue& queue, Lock& lock, uint64_t seen, std::optional<uint64_t> timeoutMs) {
@@ -239,6 +260,7 @@ void waitForSignal(ThreadQueue& queue, Lock& lock, uint64_t seen, std::optional<
     }
     lock.lock();
     if (queue.signals.load(std::memory_order_acquire) != seen) return;
+    if (display::isDesktop()) return sleepOnDisplay(queue, lock, seen, timeoutMs);
     ++queue.waiting;
     auto signalled = [&] { return queue.signals.load(std::memory_order_acquire) != seen; };
     if (timeoutMs)
@@ -295,6 +317,15 @@ bool post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(clock::nowMs()), s.cursorPos});
     wakeQueue(*w->queue, postedKind(message));
     return true;
+}
+
+void queueRawInput(HWND hwnd, std::function<void()> route) {
+    State& s = state();
+    Lock lock(s.mutex);
+    Window* w = lookup(s, hwnd);
+    if (!w || w == &s.desktop || !w->queue->alive) return;
+    w->queue->rawInput.push_back(std::move(route));
+    wakeQueue(*w->queue, QS_INPUT);
 }
 
 void runOnOwner(HWND hwnd, std::function<void()> task) {
@@ -393,6 +424,7 @@ void platform::threads::endMessageQueue() {
     for (auto& sent : queue->incoming) finishSent(*sent, 0);
     queue->incoming.clear();
     queue->tasks.clear();
+    queue->rawInput.clear();
     queue->posted.clear();
     discardWindowsOfThread(s, queue->threadId);
     killThreadTimers(s, queue->threadId);

@@ -2,6 +2,7 @@ target_sources(tessivar_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accelerator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/class.cpp
   ${CMAKE_CURRENT_LIST_DIR}/def_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display_wait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/find_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/focus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input.cpp
@@ -11,6 +12,7 @@ target_sources(tessivar_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_wait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window.cpp

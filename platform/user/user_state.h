@@ -16,6 +16,7 @@
 
 #include "internal/region.h"
 #include "internal/surface.h"
+#include "testapi/user.h"
 #include "winuser.h"
 
 namespace platform::user {
@@ -60,6 +61,10 @@ struct ThreadQueue {
     std::deque<MSG> posted;
     std::deque<std::shared_ptr<SentMessage>> incoming;
     std::deque<std::function<void()>> tasks;  // run by the thread itself while it pumps
+    // Device input waiting to be routed: one entry becomes messages each time
+    // the thread has fetched the input messages before it, as Win32 turns
+    // raw input into messages only as the thread reads them.
+    std::deque<std::function<void()>> rawInput;
     bool quitPosted = false;
     int quitCode = 0;
     int waiting = 0;                     // how many waits of this thread are blocked
@@ -68,6 +73,11 @@ struct ThreadQueue {
     std::atomic<uint64_t> signals{0};  // counts wake-ups, so a waiter can spin on it briefly
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{};
+    // With the desktop, a sleeping thread waits on this eventfd beside the
+    // display connection; wakeQueue writes it while sleepsOnFd.
+    int wakeFd = -1;
+    bool sleepsOnFd = false;
+    ~ThreadQueue();
 };
 
 enum class Placement { Normal, Minimized, Maximized };
@@ -182,6 +192,14 @@ void waitForMessage(State& s, ThreadQueue& queue, Lock& lock, uint64_t seen, HWN
 // the mutex is held on entry and on return.
 void waitForSignal(ThreadQueue& queue, Lock& lock, uint64_t seen, std::optional<uint64_t> timeoutMs);
 
+// waitForSignal's sleep with the desktop: on the queue's eventfd and the
+// display connection together (display_wait.cpp).
+void sleepOnDisplay(ThreadQueue& queue, Lock& lock, uint64_t seen, std::optional<uint64_t> timeoutMs);
+void signalWakeFd(ThreadQueue& queue);
+
+// Device input for the thread that owns hwnd (see ThreadQueue::rawInput).
+void queueRawInput(HWND hwnd, std::function<void()> route);
+
 std::vector<HWND> topLevelWindows();  // front to back
 
 // Geometry, with the mutex held.
@@ -227,6 +245,15 @@ void resetAccelerators();
 void resetMessageBoxes();
 bool messageMatchesFilter(State& s, HWND msgHwnd, UINT message, HWND filter, UINT minMessage, UINT maxMessage);
 void startMove(HWND hwnd, int hitCode);
+
+// Input as a device reports it (test injection and the desktop's events):
+// routed as Win32 routes it, to be pumped by the owning threads.
+void mouseMoveInput(POINT screenPoint);
+void mouseButtonInput(testapi::MouseButton button, bool down);
+void mouseWheelInput(int delta);
+void mouseLeftInput(HWND root);  // the pointer left this top-level window
+// The scan code goes into the key messages' lParam (bits 16-23).
+void keyInput(int virtualKey, bool down, unsigned scanCode);
 void destroyMenuOfWindow(HMENU menu);
 
 }  // namespace platform::user

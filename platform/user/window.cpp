@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "internal/display.h"
 #include "user_state.h"
 #include "window_announce.h"
 
@@ -234,6 +235,7 @@ using namespace platform::user;
 
 HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    platform::display::backend();  // chosen before the first window, with no lock held
     State& s = state();
     HWND hwnd = nullptr;
     const DWORD requestedStyle = style;

@@ -2,6 +2,7 @@
 // coordinate mapping, hit testing, screen metrics and the work area.
 #include <algorithm>
 
+#include "internal/display.h"
 #include "user_state.h"
 
 namespace platform::user {
@@ -455,6 +456,7 @@ HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }
 
 int WINAPI GetSystemMetrics(int index) {
+    platform::display::backend();  // the desktop's screen, once chosen
     State& s = state();
     Lock lock(s.mutex);
     switch (index) {
@@ -514,6 +516,7 @@ int WINAPI GetSystemMetrics(int index) {
 }
 
 BOOL WINAPI SystemParametersInfo(UINT action, UINT, PVOID pvParam, UINT) {
+    platform::display::backend();  // the desktop's screen, once chosen
     State& s = state();
     Lock lock(s.mutex);
     switch (action) {

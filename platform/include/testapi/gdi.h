@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "windows.h"
 
@@ -16,6 +17,17 @@ COLORREF windowPixel(HWND hwnd, int x, int y);
 // clipped to its window region and its children to their parent's client
 // area, with the screen DC's drawing XORed on top.
 COLORREF screenPixel(int x, int y);
+
+// A top-level window as the screen shows it, its children included
+// (window coordinates, row by row).
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Pixels windowAsShown(HWND hwnd);
+bool savePixelsPng(const Pixels& pixels, const std::string& path);
 
 // Writes a PNG; false when the object is unknown or the file cannot be written.
 bool saveBitmapPng(HBITMAP bitmap, const std::string& path);

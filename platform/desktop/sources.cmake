@@ -1,0 +1,16 @@
+# The desktop backend: X11 windows (with shapes and shared memory), input,
+# cursors, the XEmbed system tray and sound through the sound server.
+find_package(X11 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PULSE_SIMPLE REQUIRED IMPORTED_TARGET libpulse-simple)
+target_sources(tessivar_platform PRIVATE
+  desktop/cursor.cpp
+  desktop/display.cpp
+  desktop/input.cpp
+  desktop/keys.cpp
+  desktop/private_display.cpp
+  desktop/push.cpp
+  desktop/sound.cpp
+  desktop/tray.cpp
+  desktop/windows.cpp)
+target_link_libraries(tessivar_platform PRIVATE X11::X11 X11::Xext PkgConfig::PULSE_SIMPLE)
