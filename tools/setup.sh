@@ -4,8 +4,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-packages=(cmake g++ make googletest libgtest-dev libbenchmark-dev libxerces-c-dev libssl-dev
-          libfreetype-dev libfontconfig-dev libpng-dev python3 fonts-dejavu-core)
+# The desktop: Xlib with shapes and shared memory, the sound server's client
+# library; for its tests and screenshots a private X server (xvfb), XTest,
+# xwd and a sound server to play into.
+packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev libxerces-c-dev libssl-dev
+          libfreetype-dev libfontconfig-dev libpng-dev python3 fonts-dejavu-core
+          libx11-dev libxext-dev libxtst-dev libpulse-dev xvfb x11-apps pulseaudio)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
