@@ -28,12 +28,7 @@ struct IconPixels {
 IconPixels drawIcon(HICON icon, int width, int height) {
     IconPixels pixels{std::vector<uint32_t>(static_cast<size_t>(width) * height, 0),
                       std::vector<bool>(static_cast<size_t>(width) * height, false)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = topDown32(width, height);
     HDC dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -24,6 +24,7 @@
 #include "internal/display.h"
 #include "internal/region.h"
 #include "internal/surface.h"
+#include "wingdi.h"
 
 namespace platform::desktop {
 
@@ -183,6 +184,17 @@ private:
 
     std::unique_ptr<SoundPlayer> m_sound;
 };
+
+// A 32-bit top-down DIB's description, for reading GDI's images.
+inline BITMAPINFO topDown32(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    return info;
+}
 
 // keys.cpp: the virtual key of an X key symbol, 0 for none.
 int virtualKeyOf(KeySym symbol);
