@@ -33,6 +33,19 @@ bool inBand(State& s, HWND hwnd, bool topmost) {
     return w && ((w->exStyle & WS_EX_TOPMOST) != 0) == topmost;
 }
 
+// A window made topmost takes its owned windows into the topmost band with
+// it, and one made non-topmost takes them out again.
+void setOwnedTopmost(State& s, HWND owner, bool topmost, int depth) {
+    if (depth > 32) return;
+    for (HWND top : s.desktop.children) {
+        Window* w = lookup(s, top);
+        if (!w || w->owner != owner) continue;
+        if (topmost) w->exStyle |= WS_EX_TOPMOST;
+        else w->exStyle &= ~WS_EX_TOPMOST;
+        setOwnedTopmost(s, top, topmost, depth + 1);
+    }
+}
+
 void reorder(State& s, Window& w, HWND after) {
     Window* parent = lookup(s, w.parent);
     if (!parent) return;
@@ -44,6 +57,7 @@ void reorder(State& s, Window& w, HWND after) {
             w.exStyle |= WS_EX_TOPMOST;
         else
             w.exStyle &= ~WS_EX_TOPMOST;
+        if (topLevel && after != HWND_BOTTOM) setOwnedTopmost(s, w.handle, after == HWND_TOPMOST, 0);
     }
     if (after == HWND_BOTTOM) {
         list.push_back(w.handle);
