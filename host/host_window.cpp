@@ -31,7 +31,8 @@ HostWindow::HostWindow(HostServices& services, ComponentRegistry& registry, Host
       m_context(context),
       m_settings(services, context.paths.settingsFile),
       m_hub(registry, context, *this),
-      m_flash(*this) {}
+      m_flash(*this),
+      m_prefs(PrefsEnvironment{registry, context, services, *this}) {}
 
 HostWindow::~HostWindow() {
     if (m_window && IsWindow(m_window)) SetWindowLongPtr(m_window, GWLP_USERDATA, 0);
@@ -96,7 +97,8 @@ LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MESSAGE_SEEN: m_flash.seen(); return 0;
     default:
         if (m_taskbarCreated && message == m_taskbarCreated) {
-            addTrayIcon();
+            // Only while the tray is in use: the Setup page may have turned it off.
+            if (m_context.systemTray) addTrayIcon();
             return 0;
         }
         return DefWindowProc(m_window, message, wParam, lParam);
@@ -155,22 +157,13 @@ void HostWindow::onCreate() {
     m_popup = LoadMenu(m_context.instance, MAKEINTRESOURCE(IDM_POPUP));
     SetTimer(m_window, kStartupDialogTimer, 1, nullptr);
 
-    if (m_context.systemTray) {
-        addTrayIcon();
-        m_taskbarCreated = RegisterWindowMessage("TaskbarCreated");
-    }
+    if (m_context.systemTray) addTrayIcon();
 }
 
 void HostWindow::onDestroy() {
+    m_prefs.close();
     KillTimer(m_window, kFlashTimer);
-    if (m_trayAdded) {
-        NOTIFYICONDATA data{};
-        data.cbSize = sizeof data;
-        data.hWnd = m_window;
-        data.uID = kTrayIconId;
-        Shell_NotifyIcon(NIM_DELETE, &data);
-        m_trayAdded = false;
-    }
+    removeTrayIcon();
     if (m_popup) DestroyMenu(m_popup);
     m_popup = nullptr;
     if (m_drawerFont) DeleteObject(m_drawerFont);
@@ -312,12 +305,11 @@ void HostWindow::paintSplash(HWND dialog) {
 }
 
 // ---- HostActions -----------------------------------------------------------
-// The preferences dialog and the Connection Manager come with their own
-// dialogs; until then these requests open nothing.
+// The Connection Manager comes with its own dialog; until then it opens nothing.
 
-HWND HostWindow::openPreferencesHidden() { return nullptr; }
-void HostWindow::openPreferences() {}
-void HostWindow::showHostPage(const std::string&) {}
+HWND HostWindow::openPreferencesHidden() { return m_prefs.openHidden(m_window, m_context.instance); }
+void HostWindow::openPreferences() { m_prefs.open(m_window, m_context.instance); }
+void HostWindow::showHostPage(const std::string& page) { m_prefs.showHostPage(page); }
 void HostWindow::showHelp(const std::string& target) { HtmlHelp(m_window, target.c_str(), HH_DISPLAY_TOPIC, 0); }
 void HostWindow::runConnectionManager() {}
 
@@ -328,7 +320,9 @@ void HostWindow::destroyMainWindow() {
 }
 
 void HostWindow::setTopmost(bool onTop) {
-    SetWindowPos(m_window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The window that asked (the preferences, say) keeps the focus.
+    SetWindowPos(m_window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CheckMenuItem(GetSystemMenu(m_window, FALSE), ID_ALWAYS_ON_TOP,
                   MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
 }
@@ -424,6 +418,36 @@ void HostWindow::addTrayIcon() {
     data.uCallbackMessage = WM_TRAY_NOTIFY;
     // A refused add (the icon is still there) keeps the icon in use.
     if (Shell_NotifyIcon(NIM_ADD, &data)) m_trayAdded = true;
+    // Whenever the shell restarts, the icon is added again.
+    if (!m_taskbarCreated) m_taskbarCreated = RegisterWindowMessage("TaskbarCreated");
+}
+
+void HostWindow::removeTrayIcon() {
+    if (!m_trayAdded) return;
+    NOTIFYICONDATA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = m_window;
+    data.uID = kTrayIconId;
+    Shell_NotifyIcon(NIM_DELETE, &data);
+    m_trayAdded = false;
+}
+
+void HostWindow::setSystemTray(bool inUse) {
+    if (inUse) {
+        // A minimised window goes to the tray instead.
+        if (IsIconic(m_window)) {
+            ShowWindow(m_window, SW_RESTORE);
+            ShowWindow(m_window, SW_HIDE);
+        }
+        addTrayIcon();
+    } else {
+        // A window hidden in the tray comes back minimised.
+        if (!IsWindowVisible(m_window)) {
+            ShowWindow(m_window, SW_SHOW);
+            ShowWindow(m_window, SW_MINIMIZE);
+        }
+        removeTrayIcon();
+    }
 }
 
 void HostWindow::showTrayIcon(TrayIcon icon) {

@@ -9,10 +9,11 @@
 #include "host_settings.h"
 #include "message_flash.h"
 #include "model/skin_document.h"
+#include "prefs_dialog.h"
 #include "route_hub.h"
 #include "startup_stages.h"
 
-class HostWindow : public HostActions, public StartupView, private MessageFlash::Window {
+class HostWindow : public HostActions, public StartupView, private PrefsHost, private MessageFlash::Window {
 public:
     HostWindow(HostServices& services, ComponentRegistry& registry, HostContext& context);
     ~HostWindow() override;
@@ -67,6 +68,10 @@ private:
     void flashCaption(bool inverted) override;
     void showTrayIcon(TrayIcon icon) override;
     void addTrayIcon();
+    void removeTrayIcon();
+
+    // PrefsHost
+    void setSystemTray(bool inUse) override;
 
     HostServices& m_services;
     ComponentRegistry& m_registry;
@@ -75,6 +80,7 @@ private:
     RouteHub m_hub;
     MessageFlash m_flash;
     std::unique_ptr<StartupStages> m_stages;
+    PrefsDialog m_prefs;
     skin::SkinDocument m_skin;
     HWND m_window = nullptr;
     HWND m_splash = nullptr;

@@ -55,15 +55,13 @@ private:
 };
 
 INT_PTR CALLBACK SkinChooser::proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<SkinChooser*>(GetWindowLongPtr(dialog, DWLP_USER));
+    auto* self = dialogObject<SkinChooser>(dialog, message, lParam);
+    if (!self) return FALSE;
     if (message == WM_INITDIALOG) {
-        self = reinterpret_cast<SkinChooser*>(lParam);
-        SetWindowLongPtr(dialog, DWLP_USER, lParam);
         self->m_dialog = dialog;
         self->init();
         return TRUE;
     }
-    if (!self) return FALSE;
     switch (message) {
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_SKIN_LIST && HIWORD(wParam) == LBN_SELCHANGE) {

@@ -58,6 +58,7 @@ struct ProgramDir {
         testapi::setWindowScope((root / "announce").string());
         testapi::useVirtualClock();
         recorderClear();
+        createGuiCallWindow();
     }
     ~ProgramDir() {
         testapi::useRealClock();
@@ -69,6 +70,13 @@ struct ProgramDir {
     void addFixtureSkin(const std::string& name) {
         fs::copy(fs::path(TESSIVAR_SOURCE_DIR_FIXTURES) / "skins" / name, root / "skins" / name,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    // Runs fn on the thread that runs the program (the test's own), as the
+    // program's windows expect of whoever drives them; from the thread that
+    // run() calls whenRunning on, say.
+    void onGui(const std::function<void()>& fn) {
+        SendMessage(m_guiCall, WM_APP, 0, reinterpret_cast<LPARAM>(&fn));
     }
 
     // While held, run() leaves the virtual clock to the test, which moves it
@@ -126,6 +134,21 @@ struct ProgramDir {
     }
 
 private:
+    static LRESULT CALLBACK guiCallProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_APP) return DefWindowProc(window, message, wParam, lParam);
+        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        return 0;
+    }
+    void createGuiCallWindow() {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = &guiCallProc;
+        windowClass.lpszClassName = "Program Fixture Call";
+        RegisterClass(&windowClass);
+        m_guiCall = CreateWindowEx(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                   nullptr, nullptr);
+    }
+
+    HWND m_guiCall = nullptr;  // a hidden window of the test's thread, which runs the program
     std::mutex m_clock;  // held by the watcher while it moves the clock, or by a test that moves it
 };
 
@@ -134,6 +157,7 @@ inline const Lines kStandard = {"connect.dll", "list.dll", "oscar.dll", "talk.dl
 
 // Saves the screen as snapshots/NAME.png under the test's working directory.
 inline void saveScreenSnapshot(const std::string& name) {
+    testapi::pumpMessages();  // what is due to be painted is painted
     fs::create_directories("snapshots");
     EXPECT_TRUE(testapi::saveScreenPng("snapshots/" + name + ".png")) << name;
 }

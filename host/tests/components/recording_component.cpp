@@ -1,9 +1,41 @@
 // A recording component library: built under several names with different
 // types, it logs every export call into the shared recorder.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "recording_exports.h"
 #include "winbase.h"
 
 namespace {
+
+#ifndef RECORDING_NO_PREFS
+// The preferences pages named by RECORDING_PAGES ("a|b"), as the chain of
+// PrefEntry nodes getPrefEntries answers.
+struct PageChain {
+    std::vector<std::string> names;
+    std::vector<PrefEntry> nodes;
+    PageChain() {
+        std::string pages = RECORDING_PAGES;
+        for (size_t start = 0; start < pages.size();) {
+            size_t end = std::min(pages.find('|', start), pages.size());
+            names.push_back(pages.substr(start, end - start));
+            start = end + 1;
+        }
+        nodes.resize(names.size());
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            nodes[i].name = names[i].c_str();
+            nodes[i].prev = i ? &nodes[i - 1] : nullptr;
+            nodes[i].next = i + 1 < nodes.size() ? &nodes[i + 1] : nullptr;
+        }
+    }
+};
+
+PageChain& pageChain() {
+    static PageChain chain;
+    return chain;
+}
+#endif
 
 struct LibraryId {
     static const char* name() { return RECORDING_NAME; }
@@ -32,13 +64,15 @@ EXPORT void setGlobal(const char* d) { R::setGlobal(d); }
 EXPORT int32_t create(HWND w, HINSTANCE i) { return R::create(w, i); }
 EXPORT void setConstraints(int32_t i, RECT* r) { R::setConstraints(i, r); }
 EXPORT INT_PTR initControl(int32_t i, HWND p) { return R::initControl(i, p); }
-EXPORT int32_t getNumPrefEntries() { return R::getNumPrefEntries(); }
-EXPORT PrefEntry* getPrefEntries() { return R::getPrefEntries(); }
+#ifndef RECORDING_NO_PREFS
+EXPORT int32_t getNumPrefEntries() { return RECORDING_PAGE_CLAIM; }
+EXPORT PrefEntry* getPrefEntries() { return pageChain().nodes.empty() ? nullptr : pageChain().nodes.data(); }
 EXPORT int32_t showPrefs(int32_t s, HWND d, const char* p) { return R::showPrefs(s, d, p); }
 EXPORT void showPrefs2(HWND d, const char* e, int32_t a, int32_t b) { R::showPrefs2(d, e, a, b); }
 EXPORT void prefOk() { R::prefOk(); }
 EXPORT void prefApply() { R::prefApply(); }
 EXPORT void prefCancel() { R::prefCancel(); }
+#endif
 EXPORT int32_t setVariableBool(const char* n, int32_t v) { return R::setVariableBool(n, v); }
 EXPORT int32_t addCompPtr(int32_t e, void* p) { return R::addCompPtr(e, p); }
 EXPORT void hideAll() { R::hideAll(); }
