@@ -15,6 +15,8 @@ bool NetConnection::open() {
     int on = 1;
     setsockopt(created, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&on), sizeof on);
     setsockopt(created, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+    int sendBuffer = kSocketSendBuffer;
+    setsockopt(created, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer), sizeof sendBuffer);
     u_long nonBlocking = 1;
     ioctlsocket(created, FIONBIO, &nonBlocking);
     m_socket = created;

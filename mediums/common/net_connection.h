@@ -27,6 +27,9 @@ public:
     // More queued than this and the peer counts as gone: a server that stops
     // reading must not make the medium hoard without end.
     static constexpr size_t kOutgoingLimit = 4 * 1024 * 1024;
+    // The socket's own send buffer, fixed: what the peer has not taken waits
+    // in the queue above, under its limit, not in a buffer the system grows.
+    static constexpr int kSocketSendBuffer = 64 * 1024;
 
     NetConnection() = default;
     ~NetConnection() { close(); }

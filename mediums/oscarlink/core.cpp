@@ -5,8 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <algorithm>
-
 #include "proxy_connect.h"
 #include "text_routines.h"
 #include "winbase.h"
@@ -17,11 +15,7 @@ using medium::equalsIgnoringBlanksAndCase;
 
 namespace {
 
-// How deep the calling thread is inside guards of the medium.
 thread_local int t_guardDepth = 0;
-
-// How long a send waits for a full socket buffer to drain.
-constexpr long kSendStallSeconds = 10;
 
 bool isAllDigits(const std::string& text) {
     if (text.empty()) return false;
@@ -38,14 +32,6 @@ bool isIcqLogin(const std::string& login) {
     return false;
 }
 
-bool waitWritable(SOCKET socket) {
-    tv_fd_set writable;
-    FD_ZERO(&writable);
-    FD_SET(socket, &writable);
-    timeval timeout{kSendStallSeconds, 0};
-    return select(0, nullptr, &writable, nullptr, &timeout) > 0;
-}
-
 }  // namespace
 
 OscarCore::OscarCore(OscarSettings& settings, medium::RouteSink* sink, int32_t componentNumber)
@@ -58,6 +44,8 @@ OscarCore::~OscarCore() {
     while (!m_sessions.empty()) freeSession(m_sessions.front().get());
 }
 
+// How deep the calling thread is inside guards of the medium. One medium per
+// process, so one counter per thread serves.
 OscarCore::Guard::Guard(OscarCore& core) : m_core(core) {
     m_core.m_lock.lock();
     ++t_guardDepth;
@@ -69,13 +57,26 @@ OscarCore::Guard::~Guard() {
     if (t_guardDepth == 0) m_core.m_outbox.flush();
 }
 
+OscarCore::Guard::operator Locked() const { return Locked(); }
+
+OscarCore::Locked OscarCore::held() const {
+    if (t_guardDepth <= 0) abort();
+    return Locked();
+}
+
+void OscarCore::requestStop() {
+    m_stop = true;
+    m_poll.wake();
+}
+
+void OscarCore::wakeLoop() { m_poll.wake(); }
+
 time_t OscarCore::now() const { return tvTime(nullptr); }
 
 // ---- Sessions ---------------------------------------------------------------
 
-Session* OscarCore::createSession(const char* login, const char* password, const char* profileText) {
+Session* OscarCore::createSession(Locked, const char* login, const char* password, const char* profileText) {
     if (!login || !password || !profileText) return nullptr;
-    Guard guard(*this);
     auto owned = std::make_unique<Session>();
     Session& session = *owned;
     session.cid = m_nextCid++;
@@ -83,8 +84,8 @@ Session* OscarCore::createSession(const char* login, const char* password, const
     session.isIcq = isIcqLogin(session.login) ? 1 : 0;
     m_outbox.openConsole(session);
 
-    SOCKET socket = openSocket();
-    if (socket == INVALID_SOCKET) {
+    Connection& login7 = newConnection(session, KIND_LOGIN);
+    if (!login7.net.open()) {
         m_outbox.printToConsole(session, "Fatal Error: Couldn't create socket!");
         return nullptr;
     }
@@ -92,7 +93,7 @@ Session* OscarCore::createSession(const char* login, const char* password, const
     session.stayOffline = 1;
     session.profile = m_settings.profiles.findProfile(session.loginNoBlanks);
     if (!medium::isFound(session.profile)) session.profile = m_settings.profiles.addProfile(session.loginNoBlanks);
-    session.lastStart = session.lastActivity = now();
+    session.lastActivity = now();
 
     HMENU consoleMenu = m_menus.aimConsole;
     if (session.isIcq) {
@@ -105,8 +106,6 @@ Session* OscarCore::createSession(const char* login, const char* password, const
         if (known.medium == session.medium()) addSessionBuddy(session, known.name, known.displayName, known.buddyKey);
     tvSrand(static_cast<unsigned>(now()));
 
-    Connection& login7 = newConnection(session, KIND_LOGIN);
-    login7.socket = socket;
     session.password = password;
     session.profileText = profileText;
     session.capBits = 0xFF;
@@ -127,12 +126,13 @@ Session* OscarCore::createSession(const char* login, const char* password, const
         session.state = STATE_CONNECTING;
     } else {
         m_outbox.printToConsole(session, "Error while connecting (%d).  Disconnecting.", error);
-        session.reconnectCount = 0;
+        session.reconnect.reset();
         session.dropNow = 1;
         session.destroy = 0;
         session.stayOffline = 1;
     }
     m_sessions.push_front(std::move(owned));
+    wakeLoop();
     return &session;
 }
 
@@ -150,45 +150,30 @@ std::vector<uint32_t> OscarCore::loginServerAddresses(Session& session) {
     if (addresses.empty()) {
         m_outbox.printToConsole(session, "Failure resolving \"%s\"!  Attempting to connect to a known server...",
                                 server.c_str());
-        addresses.push_back(ntohl(inet_addr(m_knownLoginServer.c_str())));
+        addresses.push_back(ntohl(inet_addr(kKnownLoginServerAddress)));
     }
     return addresses;
 }
 
-Session* OscarCore::findSessionById(int32_t cid) {
-    Guard guard(*this);
+Session* OscarCore::findSessionById(Locked, int32_t cid) {
     for (auto& session : m_sessions)
         if (session->cid == cid) return session.get();
     return nullptr;
 }
 
-Session* OscarCore::findSessionByName(std::string_view login) {
-    Guard guard(*this);
+Session* OscarCore::findSessionByName(Locked, std::string_view login) {
     for (auto& session : m_sessions)
         if (equalsIgnoringBlanksAndCase(session->loginNoBlanks, login)) return session.get();
     return nullptr;
 }
 
 void OscarCore::freeSession(Session* session) {
-    Guard guard(*this);
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
         if (it->get() != session) continue;
         while (!session->connections.empty()) freeConnection(*session, session->connections.front().get());
         m_sessions.erase(it);
         return;
     }
-}
-
-std::vector<Session*> OscarCore::sessionSnapshot() {
-    Guard guard(*this);
-    std::vector<Session*> sessions;
-    for (auto& session : m_sessions) sessions.push_back(session.get());
-    return sessions;
-}
-
-bool OscarCore::hasSessions() {
-    Guard guard(*this);
-    return !m_sessions.empty();
 }
 
 // ---- Connections ------------------------------------------------------------
@@ -210,10 +195,14 @@ Connection* OscarCore::findConnection(Session& session, uint16_t kind) {
 void OscarCore::freeConnection(Session& session, Connection* connection) {
     for (auto it = session.connections.begin(); it != session.connections.end(); ++it) {
         if (it->get() != connection) continue;
-        if (connection->socket != INVALID_SOCKET) {
-            shutdown(connection->socket, SD_BOTH);
-            closesocket(connection->socket);
+        // A stream still up is told that the client signs off.
+        if (connection->net.isOpen() && connection->connected && !connection->lost &&
+            connection->proxyStep() != medium::PROXY_STEP_AWAIT_REPLY &&
+            connection->proxyStep() != medium::PROXY_STEP_AWAIT_CONNECT) {
+            std::string frame;
+            if (encodeFlap(FLAP_CLOSE, connection->flapSequence++, {}, frame)) connection->net.send(frame);
         }
+        connection->net.close();
         session.connections.erase(it);
         return;
     }
@@ -223,19 +212,13 @@ bool OscarCore::hasLoginOrBos(Session& session) {
     return findConnection(session, KIND_BOS) || findConnection(session, KIND_LOGIN);
 }
 
-SOCKET OscarCore::openSocket() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s == INVALID_SOCKET) return s;
-    int on = 1;
-    setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&on), sizeof on);
-    u_long nonBlocking = 1;
-    ioctlsocket(s, FIONBIO, &nonBlocking);
-    return s;
-}
-
 int OscarCore::startConnect(Session& session, Connection& connection) {
+    if (!connection.net.isOpen() && !connection.net.open()) return connection.net.lastError();
+    connection.connected = 0;
+    connection.lost = 0;
+    connection.received.clear();
     medium::ProxyKind kind = medium::ProxyKind::Direct;
-    int result = medium::proxyConnect(m_settings.proxySettings(), connection.socket, connection.targetAddress,
+    int result = medium::proxyConnect(m_settings.proxySettings(), connection.net.handle(), connection.targetAddress,
                                       connection.targetPort, kind,
                                       [&](const std::string& line) { m_outbox.printToConsole(session, "%s", line.c_str()); });
     int error = result == 0 ? 0 : WSAGetLastError();
@@ -250,25 +233,21 @@ int OscarCore::startConnect(Session& session, Connection& connection) {
 // ---- Frames -----------------------------------------------------------------
 
 bool OscarCore::sendFlap(Session& session, Connection& connection, uint8_t channel, std::string_view payload) {
-    if (connection.socket == INVALID_SOCKET) return false;
-    int error = 0;
-    {
-        std::lock_guard<std::mutex> lock(connection.sendMutex);
-        std::string frame = encodeFlap(channel, connection.flapSequence++, payload);
-        size_t sent = 0;
-        while (sent < frame.size()) {
-            int result = send(connection.socket, frame.data() + sent, frame.size() - sent, 0);
-            if (result > 0) {
-                sent += static_cast<size_t>(result);
-                continue;
-            }
-            error = WSAGetLastError();
-            if (result < 0 && error == WSAEWOULDBLOCK && waitWritable(connection.socket)) continue;
-            break;
-        }
-        if (sent == frame.size()) return true;
+    if (!connection.net.isOpen() || connection.lost) return false;
+    std::string frame;
+    if (!encodeFlap(channel, connection.flapSequence, payload, frame)) {
+        m_outbox.printToConsole(session, "Refused to send a frame of %d bytes: a frame holds at most %d.",
+                                static_cast<int>(payload.size()), static_cast<int>(kFlapPayloadLimit));
+        return false;
     }
-    m_outbox.printToConsole(session, "Fatal error while sending packet (%d). Connection closing.", error);
+    ++connection.flapSequence;
+    if (connection.net.send(frame)) {
+        if (connection.net.wantsWrite()) wakeLoop();
+        return true;
+    }
+    connection.lost = 1;
+    m_outbox.printToConsole(session, "Fatal error while sending packet (%d). Connection closing.",
+                            connection.net.lastError());
     applyDropPolicy(session);
     return false;
 }
@@ -296,7 +275,7 @@ void OscarCore::applyReconnectChoice(Session& session) {
         session.stayOffline = 0;
     } else {
         session.stayOffline = 1;
-        session.reconnectCount = 0;
+        session.reconnect.reset();
     }
 }
 
@@ -309,7 +288,7 @@ void OscarCore::endForGood(Session& session) {
     session.dropNow = 1;
     session.destroy = 0;
     session.stayOffline = 1;
-    session.reconnectCount = 0;
+    session.reconnect.reset();
 }
 
 // ---- Buddies ----------------------------------------------------------------
@@ -347,10 +326,9 @@ void OscarCore::removeSessionBuddy(Session& session, const SessionBuddy* buddy) 
     session.buddies.remove_if([buddy](const SessionBuddy& b) { return &b == buddy; });
 }
 
-KnownBuddy* OscarCore::addKnownBuddy(const std::string& name, const std::string& displayName, const std::string& key,
-                                     int32_t medium) {
-    Guard guard(*this);
-    if (findKnownBuddy(name)) return nullptr;
+KnownBuddy* OscarCore::addKnownBuddy(Locked locked, const std::string& name, const std::string& displayName,
+                                     const std::string& key, int32_t medium) {
+    if (findKnownBuddy(locked, name)) return nullptr;
     KnownBuddy buddy;
     buddy.name = name;
     buddy.displayName = displayName;
@@ -361,49 +339,21 @@ KnownBuddy* OscarCore::addKnownBuddy(const std::string& name, const std::string&
     return &m_knownBuddies.front();
 }
 
-KnownBuddy* OscarCore::findKnownBuddy(std::string_view name) {
-    Guard guard(*this);
+KnownBuddy* OscarCore::findKnownBuddy(Locked, std::string_view name) {
     auto found = m_knownIndex.find(looseName(name));
     return found == m_knownIndex.end() ? nullptr : found->second;
 }
 
-void OscarCore::removeKnownBuddy(const KnownBuddy* buddy) {
-    Guard guard(*this);
-    if (!buddy) return;
-    m_knownIndex.erase(looseName(buddy->name));
-    m_knownBuddies.remove_if([buddy](const KnownBuddy& b) { return &b == buddy; });
-}
-
 // ---- Requests ---------------------------------------------------------------
 
-void OscarCore::addPendingRequest(Connection& connection, uint32_t requestId, const std::string& name) {
-    connection.pendingRequests.push_front({requestId, now(), name});
+PendingRequest& OscarCore::addPendingRequest(Connection& connection, uint32_t requestId, const std::string& name) {
+    connection.pendingRequests.push_front({requestId, now(), name, 0});
+    return connection.pendingRequests.front();
 }
 
 PendingRequest* OscarCore::findPendingRequest(Connection& connection, uint32_t requestId) {
     for (PendingRequest& request : connection.pendingRequests)
         if (request.requestId == requestId) return &request;
-    return nullptr;
-}
-
-ServiceRequest& OscarCore::queueServiceRequest(Session& session, int32_t kind, uint16_t family,
-                                               const std::vector<std::string>& arguments) {
-    Guard guard(*this);
-    ServiceRequest request;
-    request.kind = kind;
-    request.cid = session.cid;
-    request.family = family;
-    request.queuedAt = now();
-    request.count = static_cast<int32_t>(std::min(arguments.size(), request.arguments.size()));
-    for (int32_t i = 0; i < request.count; ++i) request.arguments[i] = arguments[i];
-    m_serviceRequests.push_front(std::move(request));
-    return m_serviceRequests.front();
-}
-
-ServiceRequest* OscarCore::findServiceRequest(int32_t kind) {
-    Guard guard(*this);
-    for (ServiceRequest& request : m_serviceRequests)
-        if (request.kind == kind) return &request;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The OSCAR medium's state and the routines every part of it shares: the
 // session, known-buddy and service-request lists, connections and the send
-// routine, the drop policy, and the network loop.
+// routine, the drop policy, and the network loop; and the rules by which its
+// two threads share them.
 #pragma once
 
 #include <stdint.h>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "poll_set.h"
 #include "record_lists.h"
 #include "records.h"
 #include "routes.h"
@@ -37,12 +39,40 @@ inline constexpr const char* kSupportAddress = "support@tessivar.org";
 // Service connections always go to this port.
 inline constexpr uint16_t kServicePort = 5190;
 
+// Threads, the lock and lifetimes
+//
+// Two threads use the medium: the GUI thread (exports, routed events,
+// dialogs) and the network thread (the loop and every SNAC handler). One
+// lock, taken with a Guard, guards everything the medium keeps: the session
+// list with each session's connections, buddies, pending requests and
+// sockets, the known buddies, the service requests, the conversation
+// windows, and the settings' profiles and alerts while the thread runs.
+//
+// - Every member that reads or changes that state needs the lock. Those
+//   reached from both threads take a Locked parameter (a Guard converts to
+//   one); the others take a Session or a Connection, which a caller can only
+//   have from a lookup made under a guard it still holds. SNAC handlers run
+//   under the loop's guard.
+// - Nothing blocks with the lock held: sends go into the connection's
+//   outgoing queue (the loop drains it when the socket is writable) and the
+//   loop waits on its sockets without the lock.
+// - Routed events are queued while the lock is held and delivered when the
+//   outermost guard of a thread ends, without the lock, in the order they
+//   were queued, whichever thread delivers them (medium::RouteQueue).
+// - Only the network thread frees sessions and connections, so a pointer it
+//   looked up stays valid across its cycle; another thread's pointer from a
+//   lookup is valid while its guard lives. Once the thread has ended, the
+//   thread that destroys the core frees what is left.
+// - The settings are saved by the GUI thread under a guard, or after the
+//   thread has stopped.
 class OscarCore {
 public:
     OscarCore(OscarSettings& settings, medium::RouteSink* sink, int32_t componentNumber = 0);
     ~OscarCore();
     OscarCore(const OscarCore&) = delete;
     OscarCore& operator=(const OscarCore&) = delete;
+
+    class Locked;
 
     // Holds the medium's lock; when the outermost guard of a thread ends, the
     // routes queued meanwhile are delivered without the lock.
@@ -52,10 +82,21 @@ public:
         ~Guard();
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
+        operator Locked() const;
 
     private:
         OscarCore& m_core;
     };
+
+    // Proof for a call that the calling thread holds the lock.
+    class Locked {
+    private:
+        friend class OscarCore;
+        Locked() = default;
+    };
+    // For code that runs under a guard further up (the handlers): checks
+    // that the calling thread holds one, and aborts when it does not.
+    Locked held() const;
 
     OscarSettings& settings() { return m_settings; }
     RouteOutbox& outbox() { return m_outbox; }
@@ -63,26 +104,22 @@ public:
     time_t now() const;
 
     // Sessions (newest first). Lookups give null when nothing matches.
-    Session* createSession(const char* login, const char* password, const char* profileText);
-    Session* findSessionById(int32_t cid);
-    Session* findSessionByName(std::string_view login);
-    void freeSession(Session* session);
-    std::vector<Session*> sessionSnapshot();
-    bool hasSessions();
+    Session* createSession(Locked, const char* login, const char* password, const char* profileText);
+    Session* findSessionById(Locked, int32_t cid);
+    Session* findSessionByName(Locked, std::string_view login);
 
     // Connections of a session (newest first).
     Connection& newConnection(Session& session, uint16_t kind);
     Connection* findConnection(Session& session, uint16_t kind);
-    void freeConnection(Session& session, Connection* connection);
     bool hasLoginOrBos(Session& session);
-    // A fresh non-blocking stream socket with keep-alive on, or INVALID_SOCKET.
-    SOCKET openSocket();
-    // Connects the connection's socket to its target, straight or through
-    // the proxy. 0 started, else the WinSock error.
+    // Connects the connection's socket (opened first) to its target, straight
+    // or through the proxy. 0 started, else the WinSock error.
     int startConnect(Session& session, Connection& connection);
 
-    // Frames. The send routine numbers the frame, sends it whole and applies
-    // the drop policy when the connection fails; false then.
+    // Frames. The send routine numbers the frame and queues it on the
+    // connection, never waiting for the peer. A frame longer than its 16-bit
+    // length can say is refused (false, with a console line); a connection
+    // that failed applies the drop policy (false).
     bool sendFlap(Session& session, Connection& connection, uint8_t channel, std::string_view payload);
     // A SNAC whose payload follows the header; `requestId` or the counter.
     bool sendSnac(Session& session, Connection& connection, uint16_t family, uint16_t subtype,
@@ -102,50 +139,53 @@ public:
                                   const std::string& key);
     SessionBuddy* findSessionBuddy(Session& session, std::string_view name);
     void removeSessionBuddy(Session& session, const SessionBuddy* buddy);
-    KnownBuddy* addKnownBuddy(const std::string& name, const std::string& displayName, const std::string& key,
+    KnownBuddy* addKnownBuddy(Locked, const std::string& name, const std::string& displayName, const std::string& key,
                               int32_t medium);
-    KnownBuddy* findKnownBuddy(std::string_view name);
-    void removeKnownBuddy(const KnownBuddy* buddy);
+    KnownBuddy* findKnownBuddy(Locked, std::string_view name);
 
     // Requests waiting for their answer or for a service connection.
-    void addPendingRequest(Connection& connection, uint32_t requestId, const std::string& name);
+    PendingRequest& addPendingRequest(Connection& connection, uint32_t requestId, const std::string& name);
     PendingRequest* findPendingRequest(Connection& connection, uint32_t requestId);
-    ServiceRequest& queueServiceRequest(Session& session, int32_t kind, uint16_t family,
-                                        const std::vector<std::string>& arguments);
-    ServiceRequest* findServiceRequest(int32_t kind);
     std::list<ServiceRequest>& serviceRequests() { return m_serviceRequests; }
 
     medium::ImWindowList& imWindows() { return m_imWindows; }
 
-    // Test seams: the port service redirects go to, and the address used when
-    // the login server's name does not resolve.
+    // Test seam: the port service redirects go to.
     void setServicePort(uint16_t port) { m_servicePort = port; }
     uint16_t servicePort() const { return m_servicePort; }
-    void setKnownLoginServer(std::string address) { m_knownLoginServer = std::move(address); }
 
-    // The network loop (network_loop.cpp).
+    // The network loop (network_loop.cpp), run by the network thread.
     void runNetworkLoop();
-    void runCycle();
-    void requestStop() { m_stop = 1; }
-    bool stopRequested() const { return m_stop != 0; }
+    // One cycle: the timed work, then one wait on every socket (at most
+    // `waitLimitMs`, -1 for none but the nearest timer), then what arrived.
+    void runCycle(int waitLimitMs = -1);
+    // Any thread: the loop ends after its current cycle.
+    void requestStop();
+    // Any thread: the loop's wait ends, to see new sessions and queued sends.
+    void wakeLoop();
 
 private:
     friend class Guard;
+    struct Watched;
     // The addresses SERVER resolves to, or the known login server's.
     std::vector<uint32_t> loginServerAddresses(Session& session);
-    void takeDown(Session* session, bool& sleepAfter);
+    void freeSession(Session* session);
+    void freeConnection(Session& session, Connection* connection);
+    void takeDown(Session* session);
     void prepareReconnect(Session* session);
-    void serviceSession(Session* session);
     bool attemptReconnect(Session& session);
     void sessionWork(Session& session);
-    void handleReadiness(Session& session, Connection& connection, const tv_fd_set& readable,
-                         const tv_fd_set& writable, const tv_fd_set& failed);
+    time_t nextTimer(Session& session, time_t current);
+    void watch(std::vector<Watched>& watched);
+    void handleReadiness(Session& session, Connection& connection, bool readable, bool writable, bool failed);
     void onConnectCompleted(Session& session, Connection& connection);
     void onConnectFailed(Session& session, Connection& connection);
     void onReadable(Session& session, Connection& connection);
+    void onWritable(Session& session, Connection& connection);
     void onProxyReadable(Session& session, Connection& connection);
     void onConnectionLost(Session& session, Connection& connection, int error);
     void reportIdle(Session& session);
+    bool ownsSession(Session& session, Connection& connection);
 
     OscarSettings& m_settings;
     RouteOutbox m_outbox;
@@ -158,8 +198,8 @@ private:
     medium::ImWindowList m_imWindows;
     int32_t m_nextCid = 0;
     uint16_t m_servicePort = kServicePort;
-    std::string m_knownLoginServer = kKnownLoginServerAddress;
-    std::atomic<int32_t> m_stop{0};
+    medium::PollSet m_poll;  // the network thread's alone; wake() from any thread
+    std::atomic<bool> m_stop{false};
 };
 
 }  // namespace oscar

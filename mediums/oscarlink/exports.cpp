@@ -10,6 +10,7 @@
 #include "core.h"
 #include "network_thread.h"
 #include "route_buddy.h"
+#include "route_connect.h"
 #include "self_events.h"
 
 namespace {
@@ -37,7 +38,8 @@ void onEntryAnnounced(const BuddyEntryRecord& record) {
     size_t second = first == std::string::npos ? std::string::npos : key.find(':', first + 1);
     if (second == std::string::npos || atoi(key.substr(0, first).c_str()) != 1) return;
     std::string name = key.substr(first + 1, second - first - 1);
-    g_medium->core.addKnownBuddy(name, key.substr(second + 1), key, record.medium);
+    OscarCore::Guard guard(g_medium->core);
+    g_medium->core.addKnownBuddy(guard, name, key.substr(second + 1), key, record.medium);
 }
 
 }  // namespace
@@ -46,8 +48,9 @@ extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_DETACH && g_medium) {
-        g_medium->settings.saveSettings(g_configDirectory);
+        // Saved once the thread is gone, so nothing changes a profile meanwhile.
         g_medium->thread.stop();
+        g_medium->settings.saveSettings(g_configDirectory);
         g_medium.reset();
     }
     return TRUE;
@@ -85,7 +88,9 @@ void start(void) {
 }
 
 void hideAll(void) {
-    if (g_medium) g_medium->settings.saveSettings(g_configDirectory);
+    if (!g_medium) return;
+    OscarCore::Guard guard(g_medium->core);  // the thread may be writing list stamps
+    g_medium->settings.saveSettings(g_configDirectory);
 }
 
 void unload(void) {
@@ -96,7 +101,7 @@ void unload(void) {
 
 int32_t addCompPtr(int32_t event, void* payload) {
     if (!payload) return 0;
-    if (event == 3) onEntryAnnounced(*static_cast<BuddyEntryRecord*>(payload));
+    if (event == CONNECT_ENTRY_ANNOUNCED) onEntryAnnounced(*static_cast<BuddyEntryRecord*>(payload));
     if (event == CONNECT_SELF_EVENT) showSelfMessageBox(g_hostWindow, *static_cast<SelfEventRecord*>(payload));
     return 0;
 }

@@ -17,10 +17,12 @@ void requestAuthKey(OscarCore& core, Session& session, Connection& connection);
 void onAuthKey(OscarCore& core, Session& session, Connection& connection, std::string_view payload);
 // MD5 of the key, the password and the client's fixed text: 16 bytes.
 std::string computeLoginDigest(std::string_view password, std::string_view key);
-// The password XORed with the ICQ table; false (and nothing written) for a
-// password the table cannot cover.
+// The password XORed with the table the ICQ servers use; false (and nothing
+// written) for a password longer than the table.
 bool roastPassword(std::string_view password, std::string& out);
-constexpr size_t kIcqPasswordLimit = 16;
+constexpr uint8_t kIcqRoastTable[16] = {0xF3, 0x26, 0x81, 0xC4, 0x39, 0x86, 0xDB, 0x92,
+                                        0x71, 0xA3, 0xB9, 0xE6, 0x53, 0x7A, 0x95, 0x7C};
+constexpr size_t kIcqPasswordLimit = sizeof kIcqRoastTable;
 void sendIcqLogin(OscarCore& core, Session& session, Connection& connection);
 void sendCookieHello(OscarCore& core, Session& session, Connection& connection);
 // The login reply's TLVs; 0, or -1 when the session ends.
@@ -47,6 +49,8 @@ void finishBosSignOn(OscarCore& core, Session& session, Connection& bos);
 void onBuddyRights(OscarCore& core, Session& session, Connection& connection, std::string_view payload);
 void onBuddyArrived(OscarCore& core, Session& session, Connection& connection, std::string_view payload);
 void onBuddyDeparted(OscarCore& core, Session& session, Connection& connection, std::string_view payload);
+// Bytes of names in one buddy-list SNAC (3,4), far inside any frame limit.
+constexpr size_t kBuddyListChunk = 8192;
 void sendBuddyListAdd(OscarCore& core, Session& session, Connection& bos);
 void addBuddyToSession(OscarCore& core, Session& session, Connection& bos, const std::string& name,
                        const std::string& displayName, const std::string& key);

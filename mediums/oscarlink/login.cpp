@@ -5,7 +5,6 @@
 #include <stdlib.h>
 
 #include "handlers.h"
-#include "password_scramble.h"
 #include "wire/tlv.h"
 
 namespace oscar {
@@ -83,7 +82,8 @@ void onAuthKey(OscarCore& core, Session& session, Connection& connection, std::s
 
 bool roastPassword(std::string_view password, std::string& out) {
     if (password.size() > kIcqPasswordLimit) return false;
-    out = medium::scrambleSavedPassword(password);
+    out.assign(password);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(out[i] ^ kIcqRoastTable[i]);
     return true;
 }
 
@@ -145,8 +145,7 @@ int onLoginReply(OscarCore& core, Session& session, Connection& connection, std:
     bos.cookie = cookie->value;
     bos.targetAddress = ntohl(inet_addr(host.c_str()));
     bos.targetPort = static_cast<uint16_t>(atoi(port.c_str()));
-    bos.socket = core.openSocket();
-    if (bos.socket == INVALID_SOCKET) {
+    if (!bos.net.open()) {
         out.printToConsole(session, "Error creating BOS socket.");
         core.endForGood(session);
         return -1;

@@ -1,7 +1,12 @@
 // The network loop: takes sessions down and prepares their reconnects, makes
-// the attempts, sends keep-alives and idle reports, waits on each session's
-// sockets and reads what arrived without ever blocking on a slow peer.
+// the attempts, sends keep-alives and idle reports, then waits once on every
+// session's sockets (the nearest timer as its timeout) and serves what
+// became ready: connects, proxy replies, frames read, queued sends drained.
+// It never blocks on a peer, and never waits with the lock held.
 #include <string.h>
+
+#include <algorithm>
+#include <limits>
 
 #include "core.h"
 #include "dispatch.h"
@@ -13,45 +18,104 @@ namespace oscar {
 
 namespace {
 
-constexpr time_t kReconnectInterval = 15;
-constexpr int32_t kMaximumReconnects = 10;
 constexpr time_t kRequestLifetime = 60;
 constexpr time_t kKeepAliveInterval = 60;
-constexpr long kSelectMicroseconds = 250000;
-// Reads per connection and cycle, so one busy peer cannot starve the rest.
-constexpr int kReadRounds = 16;
+// Bytes read from one connection per cycle, so one busy peer cannot starve
+// the rest.
+constexpr size_t kReadPerCycle = 256 * 1024;
+// A timer that stays due although its work was done (it cannot be done yet)
+// is looked at again after this long rather than at once.
+constexpr int kStillDueMs = 1000;
 
 }  // namespace
 
+// A socket of the last wait and whose it is. Sessions and connections are
+// freed only by this thread, so the pointers outlive the unlocked wait.
+struct OscarCore::Watched {
+    Session* session;
+    Connection* connection;
+    size_t index;
+};
+
 void OscarCore::runNetworkLoop() {
-    while (!stopRequested()) runCycle();
-    m_stop = 0;
+    while (!m_stop) runCycle();
+    m_stop = false;
 }
 
-void OscarCore::runCycle() {
-    if (!hasSessions()) {
-        Sleep(1000);
-        return;
-    }
+void OscarCore::runCycle(int waitLimitMs) {
+    std::vector<Watched> watched;
+    int timeoutMs = -1;
     {
         Guard guard(*this);
         time_t current = now();
         m_serviceRequests.remove_if([current](const ServiceRequest& request) {
             return request.done || current - request.queuedAt > kRequestLifetime;
         });
-    }
-    for (Session* session : sessionSnapshot()) {
-        bool sleepAfter = false;
-        {
-            Guard guard(*this);
-            if (session->dropNow || !hasLoginOrBos(*session)) takeDown(session, sleepAfter);
+        for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+            Session* session = (it++)->get();
+            if (session->dropNow || !hasLoginOrBos(*session)) takeDown(session);
         }
-        if (sleepAfter) Sleep(100);
+        time_t nearest = std::numeric_limits<time_t>::max();
+        for (auto& owned : m_sessions) {
+            Session& session = *owned;
+            if (session.state == STATE_DOWN) continue;
+            if (session.state == STATE_WAITING && !attemptReconnect(session)) {
+                if (session.state == STATE_WAITING) nearest = std::min(nearest, session.reconnect.dueAt());
+                continue;
+            }
+            sessionWork(session);
+            nearest = std::min(nearest, nextTimer(session, now()));
+        }
+        watch(watched);
+        if (nearest != std::numeric_limits<time_t>::max()) {
+            time_t left = nearest - now();
+            timeoutMs = left > 0 ? static_cast<int>(std::min<time_t>(left, 24 * 3600)) * 1000 : kStillDueMs;
+        }
     }
-    for (Session* session : sessionSnapshot()) serviceSession(session);
+    if (waitLimitMs >= 0 && (timeoutMs < 0 || timeoutMs > waitLimitMs)) timeoutMs = waitLimitMs;
+
+    // The wait, without the lock: the GUI thread uses the lists meanwhile.
+    int ready = m_poll.wait(timeoutMs);
+
+    Guard guard(*this);
+    if (ready < 0) {
+        int error = WSAGetLastError();
+        for (const Watched& entry : watched) {
+            Session& session = *entry.session;
+            if (session.dropNow) continue;
+            m_outbox.printToConsole(session, "Fatal error: select() %d", error);
+            m_outbox.awayCleared(session);
+            applyDropPolicy(session);
+        }
+        return;
+    }
+    if (ready == 0) return;
+    for (const Watched& entry : watched) {
+        bool readable = m_poll.readable(entry.index);
+        bool writable = m_poll.writable(entry.index);
+        bool failed = m_poll.failed(entry.index);
+        if (readable || writable || failed)
+            handleReadiness(*entry.session, *entry.connection, readable, writable, failed);
+    }
 }
 
-void OscarCore::takeDown(Session* session, bool& sleepAfter) {
+// Every socket of the sessions at work: a connecting one until its connect
+// ends, a connected one for reading, and for writing while sends wait.
+void OscarCore::watch(std::vector<Watched>& watched) {
+    m_poll.clear();
+    for (auto& owned : m_sessions) {
+        Session& session = *owned;
+        if (session.state == STATE_DOWN || session.state == STATE_WAITING) continue;
+        for (auto& connection : session.connections) {
+            if (!connection->net.isOpen() || connection->closed) continue;
+            bool connecting = !connection->connected;
+            size_t index = m_poll.add(connection->net.handle(), !connecting, connecting || connection->net.wantsWrite());
+            watched.push_back({&session, connection.get(), index});
+        }
+    }
+}
+
+void OscarCore::takeDown(Session* session) {
     session->state = STATE_DOWN;
     if (!session->downAnnounced) {
         session->downAnnounced = 1;
@@ -74,23 +138,17 @@ void OscarCore::takeDown(Session* session, bool& sleepAfter) {
         return;
     }
     while (!session->connections.empty()) freeConnection(*session, session->connections.front().get());
-    if (session->stayOffline) {
-        sleepAfter = true;
-        return;
-    }
-    prepareReconnect(session);
+    if (!session->stayOffline) prepareReconnect(session);
 }
 
 void OscarCore::prepareReconnect(Session* session) {
-    SOCKET socket = openSocket();
-    if (socket == INVALID_SOCKET) {
+    Connection& connection = newConnection(*session, KIND_LOGIN);
+    if (!connection.net.open()) {
         m_outbox.printToConsole(*session, "Error creating socket.\n");
         freeSession(session);
         return;
     }
-    Connection& connection = newConnection(*session, KIND_LOGIN);
-    connection.socket = socket;
-    if (session->reconnectCount == 0) {
+    if (session->reconnect.prepare(now())) {
         m_outbox.printToConsole(*session, "Reconnecting to %s as \"%s\".", session->serviceName(),
                                 session->login.c_str());
         if (m_settings.prefs.getPrefInt(AUTO_RECONNECT))
@@ -100,22 +158,22 @@ void OscarCore::prepareReconnect(Session* session) {
     connection.targetPort = static_cast<uint16_t>(atoi(m_settings.prefs.getPrefString(PORT).c_str()));
     session->dropNow = 0;
     session->stayOffline = 1;
-    session->reconnectCount += 1;
     session->state = STATE_WAITING;
     session->away = 0;
     session->idleReported = 0;
-    session->lastStart = session->lastActivity = now();
+    session->lastActivity = now();
     session->downAnnounced = 0;
     session->idleMinuteReported = -1;
     session->roster = RosterReading{};
 }
 
+// True when an attempt started: the session goes on to its work at once.
 bool OscarCore::attemptReconnect(Session& session) {
-    if (session.reconnectCount != 1 && now() - session.lastStart < kReconnectInterval) return false;
-    if (session.reconnectCount >= kMaximumReconnects) {
+    if (!session.reconnect.due(now())) return false;
+    if (session.reconnect.exhausted()) {
         m_outbox.printToConsole(session, "Reached maximum reconnect attempts (%d) for session \"%s\", aborting.",
-                                kMaximumReconnects, session.login.c_str());
-        session.reconnectCount = 0;
+                                medium::ReconnectSchedule::kMaximumPreparations, session.login.c_str());
+        session.reconnect.reset();
         session.state = STATE_CONNECTING;
         session.dropNow = 1;
         session.stayOffline = 1;
@@ -123,7 +181,7 @@ bool OscarCore::attemptReconnect(Session& session) {
     }
     if (session.dropNow) return false;
     m_outbox.printToConsole(session, "Connecting to %s as \"%s\", attempt #%d.", session.serviceName(),
-                            session.login.c_str(), session.reconnectCount);
+                            session.login.c_str(), session.reconnect.count());
     Connection* connection = findConnection(session, KIND_LOGIN);
     if (!connection) {
         session.state = STATE_CONNECTING;
@@ -139,23 +197,22 @@ bool OscarCore::attemptReconnect(Session& session) {
     }
     m_outbox.printToConsole(session, "Failed to connect to %s.", session.serviceName());
     applyReconnectChoice(session);
-    if (m_settings.prefs.getPrefInt(AUTO_RECONNECT)) session.reconnectCount += 1;
     // The next try waits its 15 s like any other, on a socket that has not
     // failed a connect already.
-    session.lastStart = now();
-    closesocket(connection->socket);
-    connection->socket = openSocket();
+    if (m_settings.prefs.getPrefInt(AUTO_RECONNECT)) session.reconnect.startFailed(now());
+    connection->net.open();
     return false;
 }
 
 void OscarCore::reportIdle(Session& session) {
     if (session.isIcq) return;
     time_t inactive = now() - session.lastActivity;
-    if (inactive < 0 || inactive % 60 != 0) return;
+    if (inactive < 0) return;
     Connection* bos = findConnection(session, KIND_BOS);
     if (!bos || !bos->ready) return;
+    // Whole minutes, each reported once in the first cycle of that minute.
     int64_t minutes = inactive / 60;
-    if (minutes < m_settings.prefs.getPrefInt(IDLE_TIME) || minutes == session.idleMinuteReported) return;
+    if (minutes < m_settings.prefs.getPrefInt(IDLE_TIME) || minutes <= session.idleMinuteReported) return;
     session.idleReported = 1;
     session.idleMinuteReported = minutes;
     setIdleTime(*this, session, *bos, static_cast<uint32_t>(inactive));
@@ -178,64 +235,35 @@ void OscarCore::sessionWork(Session& session) {
     reportIdle(session);
 }
 
-void OscarCore::serviceSession(Session* session) {
-    tv_fd_set readable, writable, failed;
-    FD_ZERO(&readable);
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    bool waitBeforeNext = false;
-    {
-        Guard guard(*this);
-        bool work = session->state != STATE_WAITING || attemptReconnect(*session);
-        if (!work) {
-            waitBeforeNext = session->state == STATE_WAITING && !m_sessions.empty() &&
-                             m_sessions.back().get() == session;
-        } else {
-            sessionWork(*session);
-            for (auto& connection : session->connections) {
-                if (connection->socket == INVALID_SOCKET) continue;
-                if (connection->connected) {
-                    FD_SET(connection->socket, &readable);
-                } else {
-                    FD_SET(connection->socket, &writable);
-                    FD_SET(connection->socket, &failed);
-                }
-            }
-        }
+// When the session's next keep-alive or idle report falls due.
+time_t OscarCore::nextTimer(Session& session, time_t current) {
+    time_t nearest = std::numeric_limits<time_t>::max();
+    for (auto& connection : session.connections)
+        if (connection->keepAliveStamp != 0) nearest = std::min(nearest, connection->keepAliveStamp + kKeepAliveInterval);
+    Connection* bos = findConnection(session, KIND_BOS);
+    if (!session.isIcq && bos && bos->ready) {
+        int64_t minute = std::max<int64_t>(m_settings.prefs.getPrefInt(IDLE_TIME), session.idleMinuteReported + 1);
+        nearest = std::min(nearest, std::max(current, session.lastActivity + static_cast<time_t>(minute * 60)));
     }
-    if (waitBeforeNext) Sleep(100);
-    if (readable.fd_count + writable.fd_count + failed.fd_count == 0) return;
-
-    // Wait without the lock, so the GUI thread can use the lists meanwhile.
-    timeval timeout{0, kSelectMicroseconds};
-    int ready = select(0, &readable, &writable, &failed, &timeout);
-
-    Guard guard(*this);
-    if (ready < 0) {
-        if (session->dropNow) {
-            session->stayOffline = 1;
-            return;
-        }
-        m_outbox.printToConsole(*session, "Fatal error: select() %d", WSAGetLastError());
-        m_outbox.awayCleared(*session);
-        applyDropPolicy(*session);
-        return;
-    }
-    if (ready == 0) return;
-    std::vector<Connection*> connections;
-    for (auto& connection : session->connections) connections.push_back(connection.get());
-    for (Connection* connection : connections) handleReadiness(*session, *connection, readable, writable, failed);
+    return nearest;
 }
 
-void OscarCore::handleReadiness(Session& session, Connection& connection, const tv_fd_set& readable,
-                                const tv_fd_set& writable, const tv_fd_set& failed) {
-    if (connection.socket == INVALID_SOCKET) return;
+bool OscarCore::ownsSession(Session& session, Connection& connection) {
+    return connection.kind == KIND_BOS || (connection.kind == KIND_LOGIN && !findConnection(session, KIND_BOS));
+}
+
+void OscarCore::handleReadiness(Session& session, Connection& connection, bool readable, bool writable,
+                                bool failed) {
+    if (connection.closed || !connection.net.isOpen()) return;
     if (!connection.connected) {
-        if (FD_ISSET(connection.socket, &writable)) onConnectCompleted(session, connection);
-        if (FD_ISSET(connection.socket, &failed)) onConnectFailed(session, connection);
+        if (failed)
+            onConnectFailed(session, connection);
+        else if (writable)
+            onConnectCompleted(session, connection);
         return;
     }
-    if (!FD_ISSET(connection.socket, &readable) || connection.closed) return;
+    if (writable) onWritable(session, connection);
+    if (!readable || connection.closed || connection.lost) return;
     int32_t step = connection.proxyStep();
     if (step == medium::PROXY_STEP_AWAIT_REPLY || step == medium::PROXY_STEP_AWAIT_CONNECT)
         onProxyReadable(session, connection);
@@ -245,14 +273,13 @@ void OscarCore::handleReadiness(Session& session, Connection& connection, const 
 
 void OscarCore::onConnectCompleted(Session& session, Connection& connection) {
     if (connection.kind == KIND_LOGIN && session.state == STATE_CONNECTING) session.state = STATE_LOGIN_UP;
-    if (connection.kind == KIND_BOS) session.reconnectCount = 0;
     connection.connected = 1;
     sockaddr_in local{};
     int length = sizeof local;
-    if (getsockname(connection.socket, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+    if (getsockname(connection.net.handle(), reinterpret_cast<sockaddr*>(&local), &length) == 0)
         connection.localAddress = ntohl(local.sin_addr.s_addr);
     if (!connection.handshake) return;
-    medium::SocketChannel channel(connection.socket);
+    medium::SocketChannel channel(connection.net.handle());
     bool sent = connection.handshake->onConnected(
         channel, [&](const std::string& line) { m_outbox.printToConsole(session, "%s", line.c_str()); });
     if (sent) return;
@@ -262,7 +289,8 @@ void OscarCore::onConnectCompleted(Session& session, Connection& connection) {
 }
 
 void OscarCore::onConnectFailed(Session& session, Connection& connection) {
-    if (connection.kind == KIND_BOS || (connection.kind == KIND_LOGIN && !findConnection(session, KIND_BOS))) {
+    connection.lost = 1;
+    if (ownsSession(session, connection)) {
         m_outbox.printToConsole(session, "Connection to %s failed.", session.serviceName());
         m_outbox.awayCleared(session);
         applyDropPolicy(session);
@@ -271,12 +299,21 @@ void OscarCore::onConnectFailed(Session& session, Connection& connection) {
     }
 }
 
+void OscarCore::onWritable(Session& session, Connection& connection) {
+    if (connection.net.flush()) return;
+    connection.lost = 1;
+    m_outbox.printToConsole(session, "Fatal error while sending packet (%d). Connection closing.",
+                            connection.net.lastError());
+    applyDropPolicy(session);
+}
+
 void OscarCore::onProxyReadable(Session& session, Connection& connection) {
-    medium::SocketChannel channel(connection.socket);
+    medium::SocketChannel channel(connection.net.handle());
     medium::ProxyProgress progress = connection.handshake->onReadable(
         channel, [&](const std::string& line) { m_outbox.printToConsole(session, "%s", line.c_str()); });
     if (progress == medium::ProxyProgress::Waiting) return;
     if (progress == medium::ProxyProgress::Failed) {
+        connection.lost = 1;
         m_outbox.printToConsole(session, "Disconnecting.");
         m_outbox.awayCleared(session);
         applyDropPolicy(session);
@@ -289,38 +326,34 @@ void OscarCore::onProxyReadable(Session& session, Connection& connection) {
 }
 
 void OscarCore::onReadable(Session& session, Connection& connection) {
-    char buffer[8192];
-    for (int round = 0; round < kReadRounds; ++round) {
-        int count = recv(connection.socket, buffer, sizeof buffer, 0);
-        if (count > 0) {
-            connection.received.append(buffer, static_cast<size_t>(count));
-            if (static_cast<size_t>(count) < sizeof buffer) break;
-            continue;
-        }
-        int error = count < 0 ? WSAGetLastError() : 0;
-        if (count < 0 && error == WSAEWOULDBLOCK) break;
-        // What came before the close still counts.
-        processFrames(*this, session, connection);
-        if (!connection.closed) onConnectionLost(session, connection, error);
-        return;
+    std::string bytes;
+    medium::ReceiveResult result = medium::ReceiveResult::WouldBlock;
+    while (bytes.size() < kReadPerCycle) {
+        result = connection.net.receive(bytes, kReadPerCycle - bytes.size());
+        if (result != medium::ReceiveResult::Data) break;
     }
+    connection.received.append(bytes.data(), bytes.size());
+    // What came before a close still counts.
     processFrames(*this, session, connection);
+    if (result != medium::ReceiveResult::Closed && result != medium::ReceiveResult::Failed) return;
+    if (connection.closed) return;
+    connection.lost = 1;
+    onConnectionLost(session, connection, result == medium::ReceiveResult::Failed ? connection.net.lastError() : 0);
 }
 
 void OscarCore::onConnectionLost(Session& session, Connection& connection, int error) {
-    bool ownsSession = connection.kind == KIND_BOS ||
-                       (connection.kind == KIND_LOGIN && !findConnection(session, KIND_BOS));
+    bool owns = ownsSession(session, connection);
     if (connection.received.holdsHeader()) {
         m_outbox.printToConsole(session, "Fatal error (couldn't receive packet, %d bytes gotten): %d\n",
                                 static_cast<int>(connection.received.buffered() - kFlapHeaderSize), error);
         m_outbox.awayCleared(session);
-        if (ownsSession) applyDropPolicy(session);
+        if (owns) applyDropPolicy(session);
     } else if (connection.kind == KIND_BOS) {
         m_outbox.printToConsole(session, "Fatal error (couldn't receive flap): Error Code %d", error);
         m_outbox.printToConsole(session, "Disconnecting.");
         m_outbox.awayCleared(session);
         applyDropPolicy(session);
-    } else if (ownsSession) {
+    } else if (owns) {
         m_outbox.printToConsole(session, "Fatal error: (invalid FLAP header during authentication): Error Code %d.",
                                 error);
         m_outbox.printToConsole(session, "Disconnecting.");

@@ -6,13 +6,6 @@
 
 namespace oscar {
 
-namespace {
-
-// How long stopping waits for a loop that does not end.
-constexpr DWORD kStopWaitMs = 30000;
-
-}  // namespace
-
 bool NetworkThread::start() {
     if (m_thread) return true;
     m_thread = CreateThread(nullptr, 0, threadProc, this, 0, &m_threadId);
@@ -23,10 +16,10 @@ void NetworkThread::stop() {
     if (!m_thread) return;
     m_core.requestStop();
     if (GetCurrentThreadId() == m_threadId) return;  // the loop ends by itself
-    // Keep serving what the loop sends to this thread's windows meanwhile, or
-    // a send in progress could never finish.
-    DWORD started = GetTickCount();
-    while (WaitForSingleObject(m_thread, 10) == WAIT_TIMEOUT && GetTickCount() - started < kStopWaitMs) {
+    // The core outlives the thread, however long its last cycle takes: wait
+    // without a limit, serving what the loop sends to this thread's windows
+    // meanwhile, or a send in progress could never finish.
+    while (WaitForSingleObject(m_thread, 10) == WAIT_TIMEOUT) {
         MSG message;
         PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
     }
@@ -41,9 +34,9 @@ void NetworkThread::autoConnect(OscarPref enabled, OscarPref account, const char
     medium::SavedAccount* saved = settings.accounts.findSavedAccount(name);
     if (!medium::isFound(saved)) return;
     std::string password = saved->password.value_or("");
-    if (!m_core.createSession(saved->name.c_str(), password.c_str(), "Tessivar User"))
+    OscarCore::Guard guard(m_core);
+    if (!m_core.createSession(guard, saved->name.c_str(), password.c_str(), "Tessivar User"))
         m_core.outbox().messageBoxWithoutSession(failure, "Error", BOX_PLAIN);
-    m_core.outbox().flush();
 }
 
 DWORD WINAPI NetworkThread::threadProc(LPVOID parameter) {

@@ -9,15 +9,18 @@
 #include <array>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "net_connection.h"
 #include "proxy_handshake.h"
+#include "reconnect_schedule.h"
 #include "route_talk.h"
 #include "wire/flap.h"
+#include "wire/server_list.h"
 #include "winsock2.h"
 
 namespace oscar {
@@ -44,10 +47,12 @@ struct PendingRequest {
     uint32_t requestId = 0;
     time_t sentAt = 0;
     std::string name;
+    uint16_t service = 0;  // the family a service request (1,4) asked for
 };
 
 struct Connection {
-    SOCKET socket = INVALID_SOCKET;
+    // The socket and what waits to go out on it.
+    medium::NetConnection net;
     int32_t closed = 0;
     uint32_t snacRequestId = 1;
     int32_t ready = 0;
@@ -63,8 +68,9 @@ struct Connection {
     std::list<PendingRequest> pendingRequests;
     time_t keepAliveStamp = 0;
     ReceiveBuffer received;
-    // Both threads send; one frame at a time goes out, with its own number.
-    std::mutex sendMutex;
+    // The stream ended or failed: nothing more is sent on it, not even the
+    // close frame.
+    int32_t lost = 0;
 
     int32_t proxyStep() const { return handshake ? handshake->step() : medium::PROXY_STEP_DIRECT; }
     uint32_t takeRequestId() { return snacRequestId++; }
@@ -93,12 +99,12 @@ struct SessionBuddy {
 };
 using KnownBuddy = SessionBuddy;
 
-// Reading a server-side list that spans several packets; kept per session
-// so two sessions signing on together keep their lists apart.
+// Reading a server-side list that comes in several replies; kept per
+// session so two sessions signing on together keep their lists apart.
 struct RosterReading {
-    int32_t continuation = 0;
-    uint16_t count = 0;
-    std::optional<std::string> group;
+    uint32_t count = 0;  // items the replies so far announced
+    std::unordered_map<uint16_t, std::string> groups;  // group names by id
+    std::vector<ServerListItem> buddies;  // filed once the last reply is in
     int32_t noticeShown = 0;
 };
 
@@ -109,11 +115,11 @@ struct Session {
     int32_t cid = 0;
     int32_t idleReported = 0;
     int32_t away = 0;
-    int32_t reconnectCount = 0;
+    // The reconnect count and when the next attempt is due.
+    medium::ReconnectSchedule reconnect;
     int32_t state = STATE_CONNECTING;
     int32_t stayOffline = 0;
     uint32_t icqStatus = 0;
-    time_t lastStart = 0;
     time_t lastActivity = 0;
     std::string login;
     std::string loginNoBlanks;

@@ -1,5 +1,6 @@
-// The only place the medium's routed records are built. Each queued send
-// keeps its own copies of the texts, which live until the send returns.
+// The medium's routed sends by session; the records themselves are built by
+// medium::MediumRoutes. Each queued send keeps its own copies of the texts,
+// which live until the send returns.
 #include "routes.h"
 
 #include <stdarg.h>
@@ -18,28 +19,6 @@ std::string formatLine(const char* format, va_list values) {
 }
 
 }  // namespace
-
-void RouteOutbox::setSink(medium::RouteSink* sink) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_routes.setSink(sink);
-}
-
-void RouteOutbox::queue(std::function<void(medium::MediumRoutes&)> send) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.push_back(std::move(send));
-}
-
-void RouteOutbox::flush() {
-    for (;;) {
-        std::vector<std::function<void(medium::MediumRoutes&)>> sends;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            sends.swap(m_queue);
-        }
-        if (sends.empty()) return;
-        for (auto& send : sends) send(m_routes);
-    }
-}
 
 void RouteOutbox::printToConsole(const Session& session, const char* format, ...) {
     va_list values;
@@ -90,27 +69,14 @@ void RouteOutbox::buddyEvent(const Session& session, const SessionBuddy& buddy, 
                              int32_t idle) {
     queue([cid = session.cid, key = buddy.buddyKey, label = session.consoleTitle(), medium = session.medium(), event,
            idle](medium::MediumRoutes& routes) {
-        BuddyEvent record{};
-        record.cid = cid;
-        record.buddyKey = key.c_str();
-        record.connectionLabel = label.c_str();
-        record.medium = medium;
-        record.event = event;
-        record.idle = idle;
-        routes.route("buddy", event, 0, &record);
+        routes.sendBuddyEvent(cid, key.c_str(), label.c_str(), medium, event, idle);
     });
 }
 
 void RouteOutbox::newBuddyEntry(const std::string& group, const std::string& key, int32_t medium,
                                 const std::string& name) {
     queue([group, key, medium, name](medium::MediumRoutes& routes) {
-        BuddyEntryRecord record{};
-        record.group = group.c_str();
-        record.buddy = "Imported";
-        record.buddyKey = key.c_str();
-        record.medium = medium;
-        record.displayName = name.c_str();
-        routes.route("buddy", BUDDY_NEW_ENTRY, 0, &record);
+        routes.sendNewBuddyEntry(group.c_str(), "Imported", key.c_str(), medium, name.c_str());
     });
 }
 

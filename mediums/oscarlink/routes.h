@@ -1,18 +1,16 @@
 // Everything the medium routes to the conversation component, the buddy list
-// and itself. Senders queue here while holding the medium's lock; the queue
-// is delivered once the lock is released, since the thread that serves a
-// synchronous send may itself be waiting for that lock.
+// and itself, by session. Senders queue here while holding the medium's
+// lock; the queue is delivered once the lock is released, in queued order
+// (medium::RouteQueue), since the thread that serves a synchronous send may
+// itself be waiting for that lock.
 #pragma once
 
 #include <stdint.h>
 
-#include <functional>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "route_buddy.h"
-#include "route_send.h"
+#include "route_queue.h"
 #include "windef.h"
 
 namespace oscar {
@@ -41,8 +39,7 @@ struct OscarMenus {
 
 class RouteOutbox {
 public:
-    explicit RouteOutbox(medium::RouteSink* sink) : m_routes(sink) {}
-    void setSink(medium::RouteSink* sink);
+    explicit RouteOutbox(medium::RouteSink* sink) : m_queue(sink) {}
     void setComponentNumber(int32_t number) { m_componentNumber = number; }
     int32_t componentNumber() const { return m_componentNumber; }
 
@@ -66,15 +63,13 @@ public:
     void messageBoxWithoutSession(const std::string& text, const std::string& caption, BoxIcon icon);
 
     // Delivers what is queued, in order. Never call it with the lock held.
-    void flush();
+    void flush() { m_queue.deliver(); }
 
 private:
     void queueSelfEvent(int32_t cid, int32_t action, const std::string& text, int32_t value, const std::string& text2);
-    void queue(std::function<void(medium::MediumRoutes&)> send);
+    void queue(medium::RouteQueue::Send send) { m_queue.queue(std::move(send)); }
 
-    std::mutex m_mutex;
-    medium::MediumRoutes m_routes;
-    std::vector<std::function<void(medium::MediumRoutes&)>> m_queue;
+    medium::RouteQueue m_queue;
     int32_t m_componentNumber = 0;
 };
 

@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core.h"
 #include "fake_server.h"
@@ -22,7 +25,9 @@ std::string arrivalStream(size_t frames) {
         ByteWriter payload;
         payload.putSnacHeader(3, 0x0B, 0, 0).putShortText("buddy" + std::to_string(i)).putU16(0).putU16(4);
         payload.putTlvU16(1, 0x10).putTlvU32(3, 1000000000).putTlvU16(4, 0).putTlvU32(6, 1);
-        stream += encodeFlap(2, static_cast<uint16_t>(i), payload.bytes());
+        std::string frame;
+        encodeFlap(2, static_cast<uint16_t>(i), payload.bytes(), frame);
+        stream += frame;
     }
     return stream;
 }
@@ -67,9 +72,13 @@ public:
     std::atomic<int> signedOn{0};
 };
 
-void SignOnWith5000BuddyRoster(benchmark::State& state) {
+// Sign-on of one account whose server-side list holds range(0) buddies, in
+// replies of at most 8 KB, until every buddy reached the buddy list and the
+// account is online. Goal at 10,000: 0.4 s, twice the 5,000 figure or less.
+void SignOnWithServerSideList(benchmark::State& state) {
+    int buddies = static_cast<int>(state.range(0));
     testing::FakeOscarServer server({"--account", "me:secret"});
-    if (!server.ready() || !server.configure("roster-many me Buddies 5000")) {
+    if (!server.ready() || !server.configure("roster-many me Buddies " + std::to_string(buddies))) {
         state.SkipWithError("the fake server did not start");
         return;
     }
@@ -82,10 +91,60 @@ void SignOnWith5000BuddyRoster(benchmark::State& state) {
         OscarCore core(settings, &sink);
         NetworkThread thread(core);
         thread.start();
-        core.createSession("me", "secret", "Tessivar User");
-        while (sink.newEntries < 5000 || sink.signedOn < 1) Sleep(1);
+        core.createSession(OscarCore::Guard(core), "me", "secret", "Tessivar User");
+        while (sink.newEntries < buddies || sink.signedOn < 1) Sleep(1);
     }
 }
-BENCHMARK(SignOnWith5000BuddyRoster)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SignOnWithServerSideList)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One account signing on while range(0) others stay connected on the same
+// network thread. Goal: each connected account adds at most 1 ms to the
+// sign-on (compare the figure at 20 with the one at 0).
+void SignOnBesideConnectedAccounts(benchmark::State& state) {
+    int others = static_cast<int>(state.range(0));
+    std::vector<std::string> arguments;
+    for (int i = 0; i <= others; ++i) {
+        arguments.push_back("--account");
+        arguments.push_back("user" + std::to_string(i) + ":secret");
+    }
+    testing::FakeOscarServer server(arguments);
+    if (!server.ready()) {
+        state.SkipWithError("the fake server did not start");
+        return;
+    }
+    OscarSettings settings;
+    settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
+    settings.prefs.setPrefText(PORT, std::to_string(server.authPort()));
+    settings.prefs.setPrefInt(IDLE_TIME, 15);
+    CountingSink sink;
+    OscarCore core(settings, &sink);
+    NetworkThread thread(core);
+    thread.start();
+    for (int i = 1; i <= others; ++i)
+        core.createSession(OscarCore::Guard(core), ("user" + std::to_string(i)).c_str(), "secret", "Tessivar User");
+    while (sink.signedOn < others) Sleep(1);
+    int signedOn = others;
+    for (auto _ : state) {
+        core.createSession(OscarCore::Guard(core), "user0", "secret", "Tessivar User");
+        while (sink.signedOn <= signedOn) std::this_thread::yield();
+        signedOn = sink.signedOn;
+        state.PauseTiming();
+        {
+            OscarCore::Guard guard(core);
+            core.findSessionByName(guard, "user0")->destroy = 1;  // closed, as the console's close does
+            core.findSessionByName(guard, "user0")->dropNow = 1;
+        }
+        core.wakeLoop();
+        for (;;) {
+            {
+                OscarCore::Guard guard(core);
+                if (!core.findSessionByName(guard, "user0")) break;
+            }
+            Sleep(1);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SignOnBesideConnectedAccounts)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -150,11 +150,19 @@ void onBuddyDeparted(OscarCore& core, Session& session, Connection&, std::string
     buddy->online = 0;
 }
 
+// The whole list in SNACs of at most kBuddyListChunk bytes each: one SNAC
+// for a long list would not fit a frame.
 void sendBuddyListAdd(OscarCore& core, Session& session, Connection& bos) {
-    if (session.buddies.empty()) return;
     ByteWriter body;
-    for (const SessionBuddy& buddy : session.buddies) body.putShortText(medium::stripBlanks(buddy.name));
-    core.sendSnac(session, bos, 0x03, 0x04, body);
+    for (const SessionBuddy& buddy : session.buddies) {
+        std::string name = medium::stripBlanks(buddy.name).substr(0, 0xFF);
+        if (body.size() + 1 + name.size() > kBuddyListChunk) {
+            core.sendSnac(session, bos, 0x03, 0x04, body);
+            body = ByteWriter();
+        }
+        body.putShortText(name);
+    }
+    if (body.size() > 0) core.sendSnac(session, bos, 0x03, 0x04, body);
 }
 
 void addBuddyToSession(OscarCore& core, Session& session, Connection& bos, const std::string& name,

@@ -2,14 +2,13 @@
 // AIM account, read into the medium and the buddy list; it is never written
 // back.
 #include "handlers.h"
+#include "wire/server_list.h"
 #include "wire/tlv.h"
 
 namespace oscar {
 
 namespace {
 
-constexpr uint16_t kItemBuddy = 0;
-constexpr uint16_t kItemGroup = 1;
 constexpr uint16_t kAlertTlv = 0x13D;
 
 constexpr const char* kNoticeText =
@@ -33,10 +32,10 @@ void takeAlerts(OscarCore& core, const std::string& name, const std::string& dat
     core.outbox().buddyItemMenu(MEDIUM_AIM, "1:" + name + ":" + name, core.menus().aimRowAlert);
 }
 
-void takeBuddy(OscarCore& core, Session& session, const std::string& name, uint16_t groupId, uint16_t itemId,
-               const std::string& data) {
+void takeBuddy(OscarCore& core, Session& session, const std::string& group, const ServerListItem& item) {
     RosterReading& roster = session.roster;
-    if (KnownBuddy* known = core.findKnownBuddy(name)) {
+    const std::string& name = item.name;
+    if (KnownBuddy* known = core.findKnownBuddy(core.held(), name)) {
         // Known from another source or an earlier session: this session
         // still watches it.
         if (!core.findSessionBuddy(session, name))
@@ -48,14 +47,14 @@ void takeBuddy(OscarCore& core, Session& session, const std::string& name, uint1
         core.outbox().messageBox(session, kNoticeText, "Server-side Buddies Notice", BOX_WARNING);
     }
     std::string key = "1:" + name + ":" + name;
-    core.addKnownBuddy(name, name, key, MEDIUM_AIM);
+    core.addKnownBuddy(core.held(), name, name, key, MEDIUM_AIM);
     if (SessionBuddy* buddy = core.addSessionBuddy(session, name, name, key)) {
-        buddy->ssiGroupId = groupId;
-        buddy->ssiItemId = itemId;
+        buddy->ssiGroupId = item.groupId;
+        buddy->ssiItemId = item.itemId;
     }
-    core.outbox().newBuddyEntry(roster.group.value_or("Buddies"), key, MEDIUM_AIM, name);
+    core.outbox().newBuddyEntry(group, key, MEDIUM_AIM, name);
     core.outbox().buddyItemMenu(MEDIUM_AIM, key, core.menus().aimRow);
-    if (!data.empty()) takeAlerts(core, name, data);
+    if (!item.data.empty()) takeAlerts(core, name, item.data);
 }
 
 }  // namespace
@@ -75,53 +74,32 @@ void activateSsi(OscarCore& core, Session& session, Connection& bos) {
     core.sendSnacWithId(session, bos, 0x13, 0x07, 7, ByteWriter());
 }
 
-// Subtype 0x0006: (part of) the server-side list. Items never reach into
-// the time stamp that ends the packet.
+// Subtype 0x0006: one reply of the server-side list. Every reply is read the
+// same way and its items kept; once the last one is in (no "more follow"
+// flag), the buddies are filed under their groups by group id, whichever
+// reply named the group, and the list is activated once.
 void onServerList(OscarCore& core, Session& session, Connection& connection, std::string_view payload) {
+    SnacHeader header;
+    readSnacHeader(payload, header);
+    ServerListReply reply;
+    if (!readServerListReply(payload.substr(kSnacHeaderSize), reply)) return;
     RosterReading& roster = session.roster;
-    std::string_view items = payload.substr(0, payload.size() - 4);
-    uint16_t count = ByteReader(payload, 11).u16();
-    ByteReader reader(items, roster.continuation ? 13 : 19);
-    if (roster.continuation) {
-        roster.count = static_cast<uint16_t>(roster.count + count);
-    } else {
-        // The root group comes first; its type word starts a TLV that is skipped.
-        roster.count = count;
-        TlvNode root;
-        readTlv(reader, root);
+    roster.count += reply.count;
+    for (ServerListItem& item : reply.items) {
+        if (item.type == SSI_GROUP && item.groupId != 0 && !item.name.empty())
+            roster.groups[item.groupId] = item.name;
+        else if (item.type == SSI_BUDDY && !item.name.empty())
+            roster.buddies.push_back(std::move(item));
     }
-    while (!reader.failed() && reader.remaining() > 0) {
-        size_t start = reader.position();
-        uint16_t nameLength = reader.u16();
-        if (nameLength == 0) {
-            reader = ByteReader(items, start);
-            reader.skip(10);
-            continue;
-        }
-        if ((nameLength & 0xF0) == 0xC0) {
-            reader = ByteReader(items, start);
-            TlvNode skipped;
-            readTlv(reader, skipped, false);
-            continue;
-        }
-        std::string name(reader.bytes(nameLength));
-        uint16_t groupId = reader.u16();
-        uint16_t itemId = reader.u16();
-        TlvNode item;
-        if (readTlv(reader, item, false) == TlvRead::Overrun) break;
-        if (item.type == kItemGroup)
-            roster.group = name;
-        else if (item.type == kItemBuddy)
-            takeBuddy(core, session, name, groupId, itemId, item.value);
-    }
-    uint32_t stamp = ByteReader(payload, payload.size() - 4).u32();
-    if (stamp == 0) {
-        roster.continuation = 1;
-        return;
+    if (header.flags & kSnacFlagMoreFollows) return;
+
+    for (const ServerListItem& buddy : roster.buddies) {
+        auto group = roster.groups.find(buddy.groupId);
+        takeBuddy(core, session, group == roster.groups.end() ? std::string("Buddies") : group->second, buddy);
     }
     if (session.profile) {
-        session.profile->ssiStamp = stamp;
-        session.profile->ssiCount = roster.count;
+        session.profile->ssiStamp = reply.stamp;
+        session.profile->ssiCount = static_cast<int32_t>(roster.count);
     }
     activateSsi(core, session, connection);
     roster = RosterReading{};

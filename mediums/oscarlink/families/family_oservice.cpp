@@ -61,10 +61,13 @@ void sendEmpty(OscarCore& core, Session& session, Connection& connection, uint16
     core.sendSnac(session, connection, family, subtype, ByteWriter());
 }
 
+// Remembered by request id: an error (1,1) answering it names no family.
 void requestService(OscarCore& core, Session& session, Connection& bos, uint16_t family) {
     ByteWriter body;
     body.putU16(family);
-    core.sendSnac(session, bos, 0x01, 0x04, body);
+    uint32_t requestId = bos.takeRequestId();
+    core.addPendingRequest(bos, requestId, std::string()).service = family;
+    core.sendSnacWithId(session, bos, 0x01, 0x04, requestId, body);
 }
 
 void sendBosRequests(OscarCore& core, Session& session, Connection& bos) {
@@ -163,6 +166,7 @@ void finishBosSignOn(OscarCore& core, Session& session, Connection& bos) {
                                               ? "You have successfully connected to ICQ."
                                               : "You have successfully connected to the AOL Instant Messenger service.");
     bos.ready = 1;
+    session.reconnect.signedOn(core.now());
 }
 
 void setIdleTime(OscarCore& core, Session& session, Connection& bos, uint32_t seconds) {
@@ -206,8 +210,7 @@ void onServiceRedirect(OscarCore& core, Session& session, Connection&, std::stri
     std::string host = address.value.substr(0, address.value.find('\0'));
     service.targetAddress = ntohl(inet_addr(host.c_str()));
     service.targetPort = core.servicePort();
-    service.socket = core.openSocket();
-    if (service.socket == INVALID_SOCKET) {
+    if (!service.net.open()) {
         core.outbox().printToConsole(session, "Error creating socket.");
         service.closed = 1;
         return;
@@ -218,9 +221,15 @@ void onServiceRedirect(OscarCore& core, Session& session, Connection&, std::stri
     }
 }
 
-// Subtype 0x0001: a service could not be reached.
-void onServiceError(OscarCore& core, Session& session, Connection&, std::string_view payload) {
-    uint16_t family = ByteReader(payload, kSnacHeaderSize).u16();
+// Subtype 0x0001: a request of family 1 was refused. When it answers a
+// service request, the service is the one that request asked for; the body
+// holds the error code, not a family.
+void onServiceError(OscarCore& core, Session& session, Connection& connection, std::string_view payload) {
+    SnacHeader header;
+    readSnacHeader(payload, header);
+    PendingRequest* request = core.findPendingRequest(connection, header.requestId);
+    if (!request || request->service == 0) return;
+    uint16_t family = request->service;
     RouteOutbox& out = core.outbox();
     out.printToConsole(session, "General error when attempting service redirection on service 0x%02x.", family);
     if (family == KIND_ADS) out.printToConsole(session, "Advertisement server may be down.");

@@ -63,17 +63,17 @@ LoopbackListener::~LoopbackListener() { closesocket(m_socket); }
 
 SOCKET LoopbackListener::accept() { return ::accept(m_socket, nullptr, nullptr); }
 
-SOCKET LoopbackListener::connectClient(SOCKET& peer) {
-    SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
+SOCKET LoopbackListener::connectClient(medium::NetConnection& client) {
+    client.open();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(m_port);
-    connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    peer = accept();
-    u_long nonBlocking = 1;
-    ioctlsocket(client, FIONBIO, &nonBlocking);
-    return client;
+    connect(client.handle(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    SOCKET peer = accept();
+    WSAPOLLFD connected{client.handle(), POLLOUT, 0};
+    WSAPoll(&connected, 1, 5000);
+    return peer;
 }
 
 std::vector<PeerFrame> readPeerFrames(SOCKET peer, size_t count, double seconds) {
@@ -122,7 +122,7 @@ void CoreFixture::TearDown() {
 }
 
 Session& CoreFixture::makeSession(const char* login) {
-    Session* session = m_core->createSession(login, "secret", "Tessivar User");
+    Session* session = m_core->createSession(OscarCore::Guard(*m_core), login, "secret", "Tessivar User");
     EXPECT_NE(session, nullptr);
     m_loginPeer = m_listener.accept();
     return *session;
@@ -131,15 +131,16 @@ Session& CoreFixture::makeSession(const char* login) {
 Connection& CoreFixture::addConnection(Session& session, uint16_t kind, SOCKET& peer) {
     OscarCore::Guard guard(*m_core);
     Connection& connection = m_core->newConnection(session, kind);
-    connection.socket = m_listener.connectClient(peer);
+    peer = m_listener.connectClient(connection.net);
     connection.connected = 1;
     m_peers.push_back(peer);
     return connection;
 }
 
-std::string CoreFixture::snac(uint16_t family, uint16_t subtype, std::string_view body, uint32_t requestId) {
+std::string CoreFixture::snac(uint16_t family, uint16_t subtype, std::string_view body, uint32_t requestId,
+                              uint16_t flags) {
     ByteWriter writer;
-    writer.putSnacHeader(family, subtype, 0, requestId).putBytes(body);
+    writer.putSnacHeader(family, subtype, flags, requestId).putBytes(body);
     return writer.bytes();
 }
 
@@ -152,8 +153,8 @@ void CoreFixture::feed(Session& session, Connection& connection, uint8_t channel
 }
 
 void CoreFixture::feedSnac(Session& session, Connection& connection, uint16_t family, uint16_t subtype,
-                           std::string_view body) {
-    feed(session, connection, FLAP_SNAC, snac(family, subtype, body));
+                           std::string_view body, uint32_t requestId, uint16_t flags) {
+    feed(session, connection, FLAP_SNAC, snac(family, subtype, body, requestId, flags));
 }
 
 std::vector<PeerFrame> CoreFixture::sentSnacs(SOCKET peer, size_t count) { return readPeerFrames(peer, count); }

@@ -38,8 +38,8 @@ public:
     LoopbackListener();
     ~LoopbackListener();
     uint16_t port() const { return m_port; }
-    // A socket connected to the listener, and its accepted peer.
-    SOCKET connectClient(SOCKET& peer);
+    // Connects `client` to the listener and gives its accepted peer.
+    SOCKET connectClient(medium::NetConnection& client);
     SOCKET accept();
 
 private:
@@ -62,10 +62,11 @@ protected:
     // A connected BOS (or other kind of) connection; its peer is `peer`.
     Connection& addConnection(Session& session, uint16_t kind, SOCKET& peer);
     // A channel-2 payload: SNAC header and body.
-    static std::string snac(uint16_t family, uint16_t subtype, std::string_view body, uint32_t requestId = 0);
+    static std::string snac(uint16_t family, uint16_t subtype, std::string_view body, uint32_t requestId = 0,
+                            uint16_t flags = 0);
     void feed(Session& session, Connection& connection, uint8_t channel, std::string_view payload);
     void feedSnac(Session& session, Connection& connection, uint16_t family, uint16_t subtype,
-                  std::string_view body);
+                  std::string_view body, uint32_t requestId = 0, uint16_t flags = 0);
     std::vector<PeerFrame> sentSnacs(SOCKET peer, size_t count = 0);
 
     OscarSettings m_settings;

@@ -2,10 +2,15 @@
 """A scripted OSCAR authorizer and BOS server on loopback, for end-to-end tests.
 
 It speaks just enough of the protocol, with its own encoder, to sign clients
-on and to script what a test needs afterwards. Everything it receives is
-logged, one line a frame, so tests can check order and content.
+on and to script what a test needs afterwards, and behaves as the public
+servers did where clients went wrong: a long server-side list comes in many
+replies of a bounded size, each stamped, all but the last flagged 0x0001
+(more follow); frames longer than FRAME_LIMIT are refused and the connection
+dropped; ICQ passwords are checked against the roast table the ICQ servers
+used. Everything it receives is logged, one line a frame, and the client's
+sequence numbers are checked.
 
-Start: fake_oscar_server.py [--roast-table HEX] [--account NAME:PASSWORD ...]
+Start: fake_oscar_server.py [--account NAME:PASSWORD ...]
 It prints "READY auth=<port> bos=<port> socks5=<port>" and then reads commands, one a line,
 from standard input:
 
@@ -17,6 +22,12 @@ from standard input:
                                  for one packet goes over as many as it needs
   roster-many NAME GROUP COUNT   a server-side list of COUNT buddies buddy1..buddyCOUNT
   auth-error NAME CODE URL       the next login of NAME fails with CODE
+  drop-after-signon NAME         every BOS connection of NAME is closed as soon
+                                 as its client-ready (1,2) arrives
+  refuse-services NAME           NAME's service requests (1,4) get the error
+                                 (1,1) with code 4, by the request's id
+  stall NAME                     the next BOS connection of NAME stops reading
+                                 once its first buddy-list add (3,4) arrives
   arrive NAME BUDDY [away]       BUDDY signs on (sent to NAME's BOS connection)
   depart NAME BUDDY              BUDDY signs off
   im NAME BUDDY TEXT...          an instant message from BUDDY
@@ -30,6 +41,9 @@ from standard input:
 Log lines on standard output:
   CONNECT auth|bos
   RECV auth|bos NAME ch=C seq=S [snac=FAM,SUB flags=F req=R] body=HEX
+  BUDDYLIST NAME total=N         buddies NAME's (3,4) frames have added so far
+  FRAME-TOO-LONG auth|bos NAME length=L   (the connection is then closed)
+  STALLED bos NAME
   LOGIN NAME ok|bad-digest|bad-password|unknown|refused
   BOSLOGIN NAME | BOSLOGIN ? bad-cookie
   SET VERB NAME                  a setup command (account, roster, auth-error) took effect
@@ -49,6 +63,12 @@ import sys
 import threading
 
 AIM_DIGEST_SUFFIX = b"AOL Instant Messenger (SM)"
+# The XOR table the ICQ servers undo a roasted password with.
+ICQ_ROAST_TABLE = bytes.fromhex("F3 26 81 C4 39 86 DB 92 71 A3 B9 E6 53 7A 95 7C")
+# The longest frame payload the server accepts.
+FRAME_LIMIT = 16384
+# Bytes of items in one server-side list reply.
+ROSTER_REPLY_SIZE = 8000
 
 out_lock = threading.Lock()
 
@@ -99,6 +119,8 @@ class Connection:
         self.send_lock = threading.Lock()
         self.state = "hello"
         self.key = b""
+        self.buddies_added = 0
+        self.too_long = False
 
     def send_flap(self, channel, payload):
         with self.send_lock:
@@ -119,6 +141,11 @@ class Connection:
                 log(f"ERROR bad start byte from {self.role} {self.name}")
                 self.buffer = b""
                 return
+            if length > FRAME_LIMIT:
+                log(f"FRAME-TOO-LONG {self.role} {self.name} length={length}")
+                self.buffer = b""
+                self.too_long = True
+                return
             if len(self.buffer) < 6 + length:
                 return
             payload = self.buffer[6:6 + length]
@@ -130,9 +157,11 @@ class Connection:
 
 
 class FakeServer:
-    def __init__(self, accounts, roast_table):
+    def __init__(self, accounts):
         self.accounts = accounts  # normalised name -> password
-        self.roast_table = roast_table
+        self.drop_after_signon = set()  # normalised names
+        self.stall_next = set()  # normalised names
+        self.refuse_services = set()  # normalised names
         self.rosters = {}  # normalised name -> (split, [(group, [buddies])])
         self.auth_errors = {}  # normalised name -> (code, url)
         self.cookies = {}  # cookie -> name
@@ -149,6 +178,8 @@ class FakeServer:
     def listen(self, role):
         sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        if role == "bos":  # a peer that stops reading soon fills the client's socket
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16384)
         sock.bind(("127.0.0.1", 0))
         sock.listen(16)
         sock.setblocking(False)
@@ -220,6 +251,10 @@ class FakeServer:
                 self.on_auth_frame(connection, channel, payload)
             else:
                 self.on_bos_frame(connection, channel, payload)
+            if connection.sock.fileno() < 0 or getattr(connection, "stalled", False):
+                return
+        if connection.too_long:
+            self.close(connection)
 
     def close(self, connection):
         with self.lock:
@@ -273,11 +308,8 @@ class FakeServer:
         password = self.accounts.get(normalised(uin))
         if password is None:
             verdict = "unknown"
-        elif self.roast_table is None:
-            verdict = "ok"
         else:
-            roasted = bytes(c ^ self.roast_table[i % len(self.roast_table)]
-                            for i, c in enumerate(password.encode("latin-1")))
+            roasted = bytes(c ^ ICQ_ROAST_TABLE[i] for i, c in enumerate(password.encode("latin-1")[:16]))
             verdict = "ok" if body.get(2) == roasted else "bad-password"
         connection.send_flap(4, self.login_answer(uin, verdict))
 
@@ -326,6 +358,22 @@ class FakeServer:
                                  request=request)
         elif (family, subtype) == (0x13, 5):
             self.send_roster(connection, request)
+        elif (family, subtype) == (3, 4):
+            body, pos = payload[10:], 0
+            while pos < len(body):
+                pos += 1 + body[pos]
+                connection.buddies_added += 1
+            log(f"BUDDYLIST {connection.name} total={connection.buddies_added}")
+            if normalised(connection.name) in self.stall_next:
+                self.stall_next.discard(normalised(connection.name))
+                with self.lock:
+                    self.selector.unregister(connection.sock)
+                connection.stalled = True
+                log(f"STALLED bos {connection.name}")
+        elif (family, subtype) == (1, 4) and normalised(connection.name) in self.refuse_services:
+            connection.send_snac(1, 1, struct.pack(">H", 4), request=request)
+        elif (family, subtype) == (1, 2) and normalised(connection.name) in self.drop_after_signon:
+            self.close(connection)
 
     def send_roster(self, connection, request):
         roster = self.rosters.get(normalised(connection.name))
@@ -339,22 +387,21 @@ class FakeServer:
             for item_id, buddy in enumerate(buddies, start=1):
                 items.append(self.roster_item(buddy, group_id, (group_id * 100 + item_id) & 0xFFFF, 0))
         root = self.roster_item("", 0, 0, 1)
-        parts, part, size = [], [], 0
+        parts, part, size = [], [root], len(root)
         for item in items:
-            if size + len(item) > 60000:  # a FLAP payload holds at most 65535 bytes
+            if size + len(item) > ROSTER_REPLY_SIZE:
                 parts.append(part)
                 part, size = [], 0
             part.append(item)
             size += len(item)
         parts.append(part)
         if split and len(parts) == 1:
-            parts = [items[:len(items) // 2], items[len(items) // 2:]]
-        for index, part in enumerate(parts):
-            first = index == 0
+            whole = parts[0]
+            parts = [whole[:len(whole) // 2], whole[len(whole) // 2:]]
+        # Every reply is whole and stamped; all but the last say more follow.
+        for index, listed in enumerate(parts):
             last = index == len(parts) - 1
-            listed = ([root] if first else []) + part
-            body = struct.pack(">BH", 0, len(listed)) + b"".join(listed)
-            body += struct.pack(">I", 0x5F5E1000 if last else 0)
+            body = struct.pack(">BH", 0, len(listed)) + b"".join(listed) + struct.pack(">I", 0x5F5E1000 + index)
             connection.send_snac(0x13, 6, body, flags=0 if last else 1, request=request)
 
     @staticmethod
@@ -387,6 +434,12 @@ class FakeServer:
             self.rosters[normalised(words[1])] = (False, [(words[2], buddies)])
         elif verb == "auth-error":
             self.auth_errors[normalised(words[1])] = (int(words[2], 0), words[3])
+        elif verb == "drop-after-signon":
+            self.drop_after_signon.add(normalised(words[1]))
+        elif verb == "stall":
+            self.stall_next.add(normalised(words[1]))
+        elif verb == "refuse-services":
+            self.refuse_services.add(normalised(words[1]))
         elif verb in ("arrive", "depart", "im", "snac", "flap", "raw", "signoff", "drop"):
             connection = self.bos_of(words[1])
             if connection is not None:
@@ -394,7 +447,7 @@ class FakeServer:
         else:
             log(f"ERROR unknown command {verb}")
             return
-        if verb in ("account", "roster", "roster-many", "auth-error"):
+        if verb in ("account", "roster", "roster-many", "auth-error", "drop-after-signon", "stall", "refuse-services"):
             log(f"SET {verb} {words[1]}")
 
     def bos_command(self, connection, verb, args):
@@ -426,15 +479,13 @@ class FakeServer:
 
 def main():
     parser = argparse.ArgumentParser(description="Scripted OSCAR server on loopback")
-    parser.add_argument("--roast-table", help="hex of the ICQ password table, to check ICQ passwords")
     parser.add_argument("--account", action="append", default=[], help="NAME:PASSWORD")
     args = parser.parse_args()
     accounts = {}
     for account in args.account:
         name, _, password = account.partition(":")
         accounts[normalised(name)] = password
-    table = bytes.fromhex(args.roast_table) if args.roast_table else None
-    server = FakeServer(accounts, table)
+    server = FakeServer(accounts)
     threading.Thread(target=server.serve, daemon=True).start()
     log(f"READY auth={server.port(server.auth_listener)} bos={server.port(server.bos_listener)} "
         f"socks5={server.port(server.socks5_listener)}")

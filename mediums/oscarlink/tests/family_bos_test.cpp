@@ -10,7 +10,7 @@ using namespace oscar::testing;
 class Privacy : public CoreFixture {};
 
 TEST_F(Privacy, ModesBecomePermitAndDenyLists) {
-    m_core->addKnownBuddy("pal one", "Pal", "k", MEDIUM_AIM);
+    m_core->addKnownBuddy(OscarCore::Guard(*m_core), "pal one", "Pal", "k", MEDIUM_AIM);
     struct Case {
         int32_t mode;
         const char* allow;  // '&'-joined as the profile's list

@@ -26,8 +26,8 @@ class Presence : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        m_core->addKnownBuddy("pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
-        m_core->addKnownBuddy("1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
+        m_core->addKnownBuddy(OscarCore::Guard(*m_core), "pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
+        m_core->addKnownBuddy(OscarCore::Guard(*m_core), "1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
     }
     std::vector<int64_t> buddyEvents() {
         std::vector<int64_t> events;

@@ -31,7 +31,7 @@ std::string rosterBody(const std::vector<std::string>& items, uint32_t stamp, bo
 class ServerList : public CoreFixture {};
 
 TEST_F(ServerList, ARosterOverTwoPacketsAddsEveryBuddyAndActivatesOnce) {
-    m_core->addKnownBuddy("Old Pal", "Old Pal", "1:Old Pal:Old Pal", MEDIUM_AIM);
+    m_core->addKnownBuddy(OscarCore::Guard(*m_core), "Old Pal", "Old Pal", "1:Old Pal:Old Pal", MEDIUM_AIM);
     Session& session = makeSession("me");
     {
         OscarCore::Guard guard(*m_core);
@@ -41,7 +41,8 @@ TEST_F(ServerList, ARosterOverTwoPacketsAddsEveryBuddyAndActivatesOnce) {
     Connection& bos = addConnection(session, KIND_BOS, peer);
     std::string alert = fromHex("013d 0002 0005");  // signs on and back from away
     feedSnac(session, bos, 0x13, 6,
-             rosterBody({item("Friends", 1, 0, 1), item("alice", 1, 101, 0), item("oldpal", 1, 102, 0)}, 0, true));
+             rosterBody({item("Friends", 1, 0, 1), item("alice", 1, 101, 0), item("oldpal", 1, 102, 0)}, 0x5F5E0FFF, true),
+             0, kSnacFlagMoreFollows);
     EXPECT_TRUE(readPeerFrames(peer, 1, 0.1).empty());
     feedSnac(session, bos, 0x13, 6,
              rosterBody({item("Work", 2, 0, 1), item("bob", 2, 201, 0, alert), item("skipme", 2, 202, 4)}, 0x5F5E1000,
@@ -52,8 +53,8 @@ TEST_F(ServerList, ARosterOverTwoPacketsAddsEveryBuddyAndActivatesOnce) {
     EXPECT_EQ(entries[0].texts, (std::vector<std::string>{"Friends", "Imported", "1:alice:alice", "alice"}));
     EXPECT_EQ(entries[0].values[0], MEDIUM_AIM);
     EXPECT_EQ(entries[1].texts[0], "Work");
-    ASSERT_NE(m_core->findKnownBuddy("bob"), nullptr);
-    EXPECT_EQ(m_core->findKnownBuddy("bob")->medium, MEDIUM_AIM);
+    ASSERT_NE(m_core->findKnownBuddy(OscarCore::Guard(*m_core), "bob"), nullptr);
+    EXPECT_EQ(m_core->findKnownBuddy(OscarCore::Guard(*m_core), "bob")->medium, MEDIUM_AIM);
     EXPECT_NE(m_core->findSessionBuddy(session, "oldpal"), nullptr);  // known before, watched again
     EXPECT_EQ(m_core->findSessionBuddy(session, "alice")->ssiItemId, 101);
     EXPECT_EQ(m_settings.alerts.findBuddyAlert("bob")->flags, medium::ALERT_SIGNS_ON | medium::ALERT_BACK_FROM_AWAY);
@@ -79,7 +80,7 @@ TEST_F(ServerList, ABuddyWithoutAGroupGoesUnderBuddiesAndCutItemsStopTheReading)
     auto entries = m_sink.of("buddy", BUDDY_NEW_ENTRY);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].texts[0], "Buddies");
-    EXPECT_EQ(m_core->findKnownBuddy("carol"), nullptr);
+    EXPECT_EQ(m_core->findKnownBuddy(OscarCore::Guard(*m_core), "carol"), nullptr);
 }
 
 TEST_F(ServerList, AnUnchangedListIsActivatedAndAnUnavailableOneReported) {

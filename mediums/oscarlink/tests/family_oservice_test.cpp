@@ -28,8 +28,8 @@ class SignOn : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        m_core->addKnownBuddy("pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
-        m_core->addKnownBuddy("1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
+        m_core->addKnownBuddy(OscarCore::Guard(*m_core), "pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
+        m_core->addKnownBuddy(OscarCore::Guard(*m_core), "1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
     }
 };
 
@@ -149,14 +149,13 @@ TEST_F(SignOn, HousekeepingNotices) {
     std::string rateChange = std::string(20, '\0') + fromHex("000007d0 00000dac") + std::string(9, '\0');
     feedSnac(session, bos, 1, 0x0A, rateChange);
     feedSnac(session, bos, 1, 0x0A, "");
-    feedSnac(session, bos, 1, 0x01, fromHex("000f"));
+    feedSnac(session, bos, 1, 0x01, fromHex("000f"));  // answers no service request: no line
     feedSnac(session, bos, 1, 0x13, fromHex("0002 000b 0005 68656c6c6f"));
     feedSnac(session, bos, 1, 0x10, fromHex("0000"));
     feedSnac(session, bos, 1, 0x10, fromHex("0000 03 626164"));
     EXPECT_TRUE(m_sink.hasLine("Notice: rate change (3500 towards 2000)."));
     EXPECT_TRUE(m_sink.hasLine("Unknown rate change length 0x000a."));
-    EXPECT_TRUE(m_sink.hasLine("General error when attempting service redirection on service 0x0f."));
-    EXPECT_TRUE(m_sink.hasLine("Directory server may be down."));
+    EXPECT_FALSE(m_sink.hasLine("General error when attempting service redirection"));
     EXPECT_TRUE(m_sink.hasLine("Message of the day: hello\n"));
     auto boxes = m_sink.of("connect", CONNECT_SELF_EVENT);
     ASSERT_EQ(boxes.size(), 2u);

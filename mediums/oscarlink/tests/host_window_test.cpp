@@ -58,7 +58,7 @@ TEST(HostWindow, EventsArriveOnTheGuiThreadAndAnOpenBoxStopsNoTraffic) {
     OscarCore core(settings, &hostSink, 1);
     NetworkThread thread(core);
     ASSERT_TRUE(thread.start());
-    ASSERT_NE(core.createSession("me", "secret", "Tessivar User"), nullptr);
+    ASSERT_NE(core.createSession(OscarCore::Guard(core), "me", "secret", "Tessivar User"), nullptr);
 
     std::atomic<bool> arrivedWhileOpen{false};
     std::atomic<bool> helperDone{false};

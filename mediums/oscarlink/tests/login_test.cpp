@@ -68,7 +68,7 @@ TEST_F(Login, IcqHelloSendsOneLoginFrame) {
 
 TEST_F(Login, OnlyAllDigitLoginsAreIcq) {
     EXPECT_EQ(makeSession("123abc").isIcq, 0);
-    EXPECT_EQ(m_core->createSession("000", "x", "p")->isIcq, 0);
+    EXPECT_EQ(m_core->createSession(OscarCore::Guard(*m_core), "000", "x", "p")->isIcq, 0);
     closesocket(m_listener.accept());
 }
 
@@ -125,7 +125,7 @@ TEST_F(Login, RefusalsEndTheSessionForGoodWhateverTheReconnectSetting) {
         EXPECT_TRUE(m_sink.hasLine("See http://127.0.0.1/why for more information.\n"));
         EXPECT_EQ(session.dropNow, 1);
         EXPECT_EQ(session.stayOffline, 1);
-        EXPECT_EQ(session.reconnectCount, 0);
+        EXPECT_EQ(session.reconnect.count(), 0);
     }
 }
 

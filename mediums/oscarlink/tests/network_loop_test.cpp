@@ -22,7 +22,7 @@ protected:
     // What the BOS peer got during one cycle: channel-5 frames as "keep-alive",
     // SNACs as "family,subtype body".
     std::vector<std::string> cycle(SOCKET peer) {
-        m_core->runCycle();
+        m_core->runCycle(0);
         std::vector<std::string> out;
         for (const PeerFrame& frame : readPeerFrames(peer, 0, 0.05)) {
             if (frame.channel == FLAP_KEEPALIVE) {

@@ -5,19 +5,15 @@
 
 #include "core_fixture.h"
 #include "fake_server.h"
+#include "handlers.h"
 #include "network_thread.h"
-#include "password_scramble.h"
+#include <chrono>
 #include "testapi/clock.h"
 
 using namespace oscar;
 using namespace oscar::testing;
 
 namespace {
-
-std::string roastTableHex() {
-    std::string table(medium::kSavedPasswordTable.begin(), medium::kSavedPasswordTable.end());
-    return toHex(table);
-}
 
 // The SNACs the server received on one connection, as "family,subtype".
 std::vector<std::string> snacsReceived(FakeOscarServer& server, const std::string& prefix) {
@@ -37,7 +33,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         m_server = std::make_unique<FakeOscarServer>(std::vector<std::string>{
-            "--account", "me:secret", "--account", "1000:icqpass", "--roast-table", roastTableHex()});
+            "--account", "me:secret", "--account", "1000:icqpass"});
         ASSERT_TRUE(m_server->ready());
         m_settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
         m_settings.prefs.setPrefText(PORT, std::to_string(m_server->authPort()));
@@ -45,12 +41,16 @@ protected:
         m_settings.prefs.setPrefInt(IM_BUDDY_STATUS, 1);
         m_settings.prefs.setPrefInt(IDLE_TIME, 15);
         m_core = std::make_unique<OscarCore>(m_settings, &m_sink, 2);
-        m_core->addKnownBuddy("pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
-        m_core->addKnownBuddy("1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
+        m_core->addKnownBuddy(OscarCore::Guard(*m_core), "pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
+        m_core->addKnownBuddy(OscarCore::Guard(*m_core), "1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
         m_thread = std::make_unique<NetworkThread>(*m_core);
         ASSERT_TRUE(m_thread->start());
     }
     void TearDown() override {
+        if (HasFailure()) {  // what both sides saw, for the failure's report
+            for (const std::string& line : m_sink.lines()) printf("console: %s\n", line.c_str());
+            for (const std::string& line : m_server->lines()) printf("server: %.200s\n", line.c_str());
+        }
         testapi::useRealClock();
         m_thread.reset();
         m_core.reset();
@@ -60,8 +60,8 @@ protected:
         return m_sink.waitFor([&] { return m_sink.countLines(part) >= occurrences; }, seconds, m_tick);
     }
     bool signOnAim() {
-        return m_core->createSession("me", "secret", "Tessivar User") &&
-               waitForLine("You have successfully connected to the AOL Instant Messenger service.");
+        if (!m_core->createSession(OscarCore::Guard(*m_core), "me", "secret", "Tessivar User")) return false;
+        return waitForLine("You have successfully connected to the AOL Instant Messenger service.");
     }
 
     std::unique_ptr<FakeOscarServer> m_server;
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(EndToEnd, AimAndIcqSignOnAndFollowPresence) {
-    ASSERT_TRUE(m_core->createSession("1000", "icqpass", "Tessivar User"));
+    ASSERT_TRUE(m_core->createSession(OscarCore::Guard(*m_core), "1000", "icqpass", "Tessivar User"));
     ASSERT_TRUE(signOnAim());
     ASSERT_TRUE(waitForLine("You have successfully connected to ICQ."));
     EXPECT_TRUE(m_server->waitForLine("LOGIN me ok"));  // the digest checked out
@@ -98,7 +98,7 @@ TEST_F(EndToEnd, AimAndIcqSignOnAndFollowPresence) {
     EXPECT_TRUE(waitForLine("\"Pal\" signed off at "));
     EXPECT_TRUE(waitForLine("\"Friend\" signed on at "));
 
-    Session* aim = m_core->findSessionByName("me");
+    Session* aim = m_core->findSessionByName(OscarCore::Guard(*m_core), "me");
     std::vector<std::vector<std::string>> labels;
     for (const Routed& routed : m_sink.of("buddy", BUDDY_SIGNED_ON)) labels.push_back(routed.texts);
     EXPECT_EQ(labels.size(), 2u);
@@ -120,18 +120,30 @@ TEST_F(EndToEnd, AServerSideRosterCreatesKnownBuddies) {
     std::vector<std::string> groups;
     for (const Routed& routed : m_sink.of("buddy", BUDDY_NEW_ENTRY)) groups.push_back(routed.texts[0] + "/" + routed.texts[2]);
     EXPECT_EQ(groups, (std::vector<std::string>{"Friends/1:alice:alice", "Friends/1:bob:bob", "Work/1:carol:carol"}));
-    EXPECT_NE(m_core->findKnownBuddy("carol"), nullptr);
+    EXPECT_NE(m_core->findKnownBuddy(OscarCore::Guard(*m_core), "carol"), nullptr);
     EXPECT_EQ(m_sink.of("connect", CONNECT_SELF_EVENT).size(), 1u);  // one notice box
     m_server->command("arrive me carol");
     EXPECT_TRUE(m_sink.waitFor([&] { return m_sink.of("buddy", BUDDY_SIGNED_ON).size() == 1; }));
 }
 
 TEST_F(EndToEnd, ASocks5ProxyCarriesLoginAndBos) {
-    m_settings.prefs.setPrefInt(SOCKS_USE, 1);
-    m_settings.prefs.setPrefInt(SOCKS5_USE, 1);
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefInt(SOCKS_USE, 1);
+    }
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefInt(SOCKS5_USE, 1);
+    }
     m_settings.prefs.setPrefInt(SOCKS4_USE, 1);  // SOCKS5 wins
-    m_settings.prefs.setPrefText(SOCKS_SERVER, std::string("127.0.0.1"));
-    m_settings.prefs.setPrefText(SOCKSPORT, std::to_string(m_server->socks5Port()));
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefText(SOCKS_SERVER, std::string("127.0.0.1"));
+    }
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefText(SOCKSPORT, std::to_string(m_server->socks5Port()));
+    }
     ASSERT_TRUE(signOnAim());
     EXPECT_EQ(m_server->count("SOCKS5 05010001"), 2u);  // the login and the BOS connection
     EXPECT_EQ(m_server->count("CONNECT socks5"), 2u);
@@ -139,9 +151,12 @@ TEST_F(EndToEnd, ASocks5ProxyCarriesLoginAndBos) {
 }
 
 TEST_F(EndToEnd, AnAuthorisationErrorEndsTheSessionWithoutReconnect) {
-    m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    }
     ASSERT_TRUE(m_server->configure("auth-error me 0x18 http://127.0.0.1/toosoon"));
-    ASSERT_TRUE(m_core->createSession("me", "secret", "Tessivar User"));
+    ASSERT_TRUE(m_core->createSession(OscarCore::Guard(*m_core), "me", "secret", "Tessivar User"));
     ASSERT_TRUE(waitForLine("Error logging into AIM: You are attempting to sign on again too soon."));
     ASSERT_TRUE(m_sink.waitFor([&] { return m_sink.of("talk", TALK_SESSION_DOWN).size() == 1; }));
     Sleep(1000);
@@ -151,7 +166,10 @@ TEST_F(EndToEnd, AnAuthorisationErrorEndsTheSessionWithoutReconnect) {
 }
 
 TEST_F(EndToEnd, AForcedSignOffIsNeverReconnected) {
-    m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    }
     ASSERT_TRUE(signOnAim());
     m_server->command(std::string("signoff me ") + kNewLoginErrorPage);
     ASSERT_TRUE(waitForLine("Someone else has logged onto your AIM account from another computer."));
@@ -162,7 +180,10 @@ TEST_F(EndToEnd, AForcedSignOffIsNeverReconnected) {
 }
 
 TEST_F(EndToEnd, ABadStartByteDropsTheConnection) {
-    m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    }
     ASSERT_TRUE(signOnAim());
     m_server->command("raw me 2b0200000000");
     ASSERT_TRUE(waitForLine("tessivar-AIM: fatal error (command start 2b?)\n"));
@@ -171,7 +192,10 @@ TEST_F(EndToEnd, ABadStartByteDropsTheConnection) {
 }
 
 TEST_F(EndToEnd, ADroppedConnectionReconnectsOnTheSchedule) {
-    m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    }
     ASSERT_TRUE(signOnAim());
     m_server->command("arrive me pal");
     ASSERT_TRUE(m_sink.waitFor([&] { return m_sink.of("buddy", BUDDY_SIGNED_ON).size() == 1; }));
@@ -188,10 +212,14 @@ TEST_F(EndToEnd, ADroppedConnectionReconnectsOnTheSchedule) {
     // Now the login server is gone: the attempts run out on the schedule.
     uint16_t deadPort = LoopbackListener().port();  // closed again at once
     testapi::useVirtualClock(0, tvTime(nullptr));
-    m_settings.prefs.setPrefText(PORT, std::to_string(deadPort));
+    testapi::advanceClock(60 * 1000);  // a minute signed on: the count starts again
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefText(PORT, std::to_string(deadPort));
+    }
     m_sink.clear();
     m_server->command("drop me");
-    ASSERT_TRUE(waitForLine("Reconnecting to AIM as \"me\"."));  // the BOS connect reset the count
+    ASSERT_TRUE(waitForLine("Reconnecting to AIM as \"me\"."));
     m_tick = [] { testapi::advanceClock(500); };
     ASSERT_TRUE(waitForLine("Reached maximum reconnect attempts (10) for session \"me\", aborting.", 1, 30));
     std::vector<time_t> attempts;
@@ -201,4 +229,90 @@ TEST_F(EndToEnd, ADroppedConnectionReconnectsOnTheSchedule) {
     ASSERT_EQ(attempts.size(), 9u);
     for (size_t i = 1; i < attempts.size(); ++i) EXPECT_GE(attempts[i] - attempts[i - 1], 15) << i;
     EXPECT_TRUE(m_sink.hasLine("attempt #9."));
+}
+
+TEST_F(EndToEnd, ATenThousandBuddyListInManyStampedRepliesIsKeptWholeAndSentBackInFramesThatFit) {
+    ASSERT_TRUE(m_server->configure("roster-many me Buddies 10000"));
+    ASSERT_TRUE(signOnAim());
+    ASSERT_TRUE(m_sink.waitFor([&] { return m_sink.of("buddy", BUDDY_NEW_ENTRY).size() == 10000; }, 20));
+    ASSERT_TRUE(m_server->waitForLine("BUDDYLIST me total=10001", 20));  // "pal" and the 10,000
+    EXPECT_EQ(m_server->count("snac=13,7"), 1u);  // activated once, after the last reply
+    EXPECT_EQ(m_core->findKnownBuddy(OscarCore::Guard(*m_core), "buddy10000")->medium, MEDIUM_AIM);
+    size_t adds = 0;
+    for (const std::string& line : m_server->lines()) {
+        if (line.find("snac=3,4 ") == std::string::npos) continue;
+        ++adds;
+        EXPECT_LE((line.size() - line.find("body=") - 5) / 2, kBuddyListChunk);
+    }
+    EXPECT_GT(adds, 10u);
+    EXPECT_EQ(m_server->count("FRAME-TOO-LONG"), 0u);
+    EXPECT_EQ(m_server->count("SEQ-ERROR"), 0u);
+    Session* session = m_core->findSessionByName(OscarCore::Guard(*m_core), "me");
+    EXPECT_EQ(session->profile->ssiCount, 10002);  // every reply's items: the buddies, their group and the root
+}
+
+TEST_F(EndToEnd, ARefusedServiceIsNamedByTheRequestItAnswers) {
+    ASSERT_TRUE(m_server->configure("refuse-services me"));
+    ASSERT_TRUE(signOnAim());
+    ASSERT_TRUE(waitForLine("General error when attempting service redirection on service 0x0f."));
+    EXPECT_TRUE(waitForLine("General error when attempting service redirection on service 0x05."));
+    EXPECT_TRUE(waitForLine("General error when attempting service redirection on service 0x18."));
+    EXPECT_TRUE(m_sink.hasLine("Directory server may be down."));
+    EXPECT_TRUE(m_sink.hasLine("Advertisement server may be down."));
+    EXPECT_FALSE(m_sink.hasLine("on service 0x04."));  // the error code is no family
+}
+
+TEST_F(EndToEnd, AServerDroppingEveryConnectionAfterSignOnGetsTheSpacingAndTheCap) {
+    {
+        OscarCore::Guard guard(*m_core);
+        m_settings.prefs.setPrefInt(AUTO_RECONNECT, 1);
+    }
+    ASSERT_TRUE(m_server->configure("drop-after-signon me"));
+    testapi::useVirtualClock(0, 1000000000);
+    // The clock moves only while the session waits for its next attempt, so a
+    // sign-on takes no time on it, however slow the machine.
+    auto drops = [&] { return m_sink.countLines("Fatal error (couldn't receive flap)"); };
+    auto attempts = [&] { return m_sink.countLines("Connecting to AIM as \"me\", attempt #"); };
+    m_tick = [&] {
+        if (attempts() < drops()) testapi::advanceClock(1000);
+    };
+    ASSERT_TRUE(signOnAim());
+    ASSERT_TRUE(waitForLine("Reached maximum reconnect attempts (10) for session \"me\", aborting.", 1, 60));
+    std::vector<time_t> tried;
+    for (const Routed& routed : m_sink.all())
+        if (routed.event == TALK_TEXT_LINE && routed.texts[1].rfind("Connecting to AIM as \"me\", attempt #", 0) == 0)
+            tried.push_back(routed.at);
+    ASSERT_EQ(tried.size(), 9u);
+    for (size_t i = 1; i < tried.size(); ++i) EXPECT_GE(tried[i] - tried[i - 1], 15) << i;
+    EXPECT_EQ(m_sink.countLines("Reconnecting to AIM as \"me\"."), 1u);  // one count, not a fresh one per drop
+    EXPECT_EQ(m_server->count("BOSLOGIN me"), 10u);
+}
+
+TEST_F(EndToEnd, TheGuiThreadIsNotHeldWhileAPeerStopsReadingWithItsSocketFull) {
+    {
+        OscarCore::Guard guard(*m_core);
+        for (int i = 0; i < 20000; ++i) {
+            std::string name = "waitingbuddy" + std::to_string(i);
+            m_core->addKnownBuddy(guard, name, name, "1:" + name + ":" + name, MEDIUM_AIM);
+        }
+    }
+    ASSERT_TRUE(m_server->configure("stall me"));
+    ASSERT_TRUE(signOnAim());
+    ASSERT_TRUE(m_server->waitForLine("STALLED bos me"));
+    // What every call from the GUI thread does first. Sending while holding
+    // the lock would keep it here until a send timeout of many seconds.
+    for (int call = 0; call < 5; ++call) {
+        auto started = std::chrono::steady_clock::now();
+        {
+            OscarCore::Guard guard(*m_core);
+            EXPECT_NE(m_core->findSessionByName(guard, "me"), nullptr);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    }
+    Session* session;
+    {
+        OscarCore::Guard guard(*m_core);
+        session = m_core->findSessionByName(guard, "me");
+        EXPECT_GT(m_core->findConnection(*session, KIND_BOS)->net.queuedBytes(), 0u);  // the rest waits its turn
+    }
 }

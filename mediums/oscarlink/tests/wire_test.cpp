@@ -4,7 +4,6 @@
 
 #include "core_fixture.h"
 #include "handlers.h"
-#include "password_scramble.h"
 #include "wire/capabilities.h"
 #include "wire/tlv.h"
 #include "wire/user_info.h"
@@ -119,9 +118,25 @@ TEST(ByteReader, AnOverrunFailsForGood) {
     EXPECT_EQ(reader.remaining(), 0u);
 }
 
+// A frame for the tests; empty when it cannot be built.
+static std::string flapFrame(uint8_t channel, uint16_t sequence, std::string_view payload) {
+    std::string out;
+    encodeFlap(channel, sequence, payload, out);
+    return out;
+}
+
+TEST(EncodeFlap, RefusesAPayloadItsLengthCannotAnnounce) {
+    std::string out = "untouched";
+    EXPECT_TRUE(encodeFlap(2, 1, std::string(0xFFFF, 'x'), out));
+    EXPECT_EQ(toHex(out.substr(0, 6)), "2a020001ffff");
+    out = "untouched";
+    EXPECT_FALSE(encodeFlap(2, 1, std::string(0x10000, 'x'), out));  // would go out as length 0
+    EXPECT_EQ(out, "untouched");
+}
+
 TEST(ReceiveBuffer, CutsFramesHoweverTheBytesArrive) {
-    std::string stream = encodeFlap(2, 7, fromHex("0001 0003 0000 00000000")) + encodeFlap(5, 8, "") +
-                         encodeFlap(1, 9, fromHex("00000001"));
+    std::string stream = flapFrame(2, 7, fromHex("0001 0003 0000 00000000")) + flapFrame(5, 8, "") +
+                         flapFrame(1, 9, fromHex("00000001"));
     ReceiveBuffer buffer;
     std::vector<FlapFrame> frames;
     FlapFrame frame;
@@ -144,7 +159,7 @@ TEST(ReceiveBuffer, ReportsAStrayStartByteAndWaitsForAWholePayload) {
     ReceiveBuffer buffer;
     FlapFrame frame;
     uint8_t bad = 0;
-    std::string partial = encodeFlap(2, 1, std::string(100, 'x')).substr(0, 50);
+    std::string partial = flapFrame(2, 1, std::string(100, 'x')).substr(0, 50);
     buffer.append(partial.data(), partial.size());
     EXPECT_EQ(buffer.take(frame, bad), FrameCut::NeedMore);
     EXPECT_TRUE(buffer.holdsHeader());
@@ -170,6 +185,9 @@ TEST(LoginDigest, IsTheMd5OfKeyPasswordAndClientText) {
     EXPECT_EQ(toHex(computeLoginDigest("secret", "key")), "d73dde363c0a230aab4d1f53ec1aeac4");
 }
 
+// The table the ICQ servers undo, written out here apart from the code.
+const std::string kIcqServerTable = fromHex("f3 26 81 c4 39 86 db 92 71 a3 b9 e6 53 7a 95 7c");
+
 TEST(RoastPassword, CoversSixteenCharactersAndRefusesMore) {
     std::string out = "untouched";
     EXPECT_FALSE(roastPassword(std::string(17, 'p'), out));
@@ -177,7 +195,7 @@ TEST(RoastPassword, CoversSixteenCharactersAndRefusesMore) {
     ASSERT_TRUE(roastPassword("abcdefghijklmnop", out));
     ASSERT_EQ(out.size(), 16u);
     for (size_t i = 0; i < 16; ++i)
-        EXPECT_EQ(static_cast<uint8_t>(out[i]), static_cast<uint8_t>("abcdefghijklmnop"[i] ^ medium::kSavedPasswordTable[i]));
+        EXPECT_EQ(static_cast<uint8_t>(out[i]), static_cast<uint8_t>("abcdefghijklmnop"[i] ^ kIcqServerTable[i])) << i;
 }
 
 class SendRoutine : public CoreFixture {};
@@ -208,7 +226,7 @@ TEST_F(SendRoutine, AFailedSendAppliesTheDropPolicy) {
     Session& session = makeSession();
     SOCKET peer;
     Connection& bos = addConnection(session, KIND_BOS, peer);
-    shutdown(bos.socket, SD_SEND);
+    shutdown(bos.net.handle(), SD_SEND);
     {
         OscarCore::Guard guard(*m_core);
         EXPECT_FALSE(m_core->sendFlap(session, bos, FLAP_KEEPALIVE, ""));

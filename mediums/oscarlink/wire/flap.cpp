@@ -39,11 +39,13 @@ void ReceiveBuffer::clear() {
     m_offset = 0;
 }
 
-std::string encodeFlap(uint8_t channel, uint16_t sequence, std::string_view payload) {
+bool encodeFlap(uint8_t channel, uint16_t sequence, std::string_view payload, std::string& frame) {
+    if (payload.size() > kFlapPayloadLimit) return false;
     ByteWriter writer;
     writer.putU8(kFlapStart).putU8(channel).putU16(sequence).putU16(static_cast<uint16_t>(payload.size()));
     writer.putBytes(payload);
-    return writer.bytes();
+    frame = writer.bytes();
+    return true;
 }
 
 bool readSnacHeader(std::string_view payload, SnacHeader& header) {

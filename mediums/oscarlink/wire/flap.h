@@ -49,8 +49,13 @@ private:
     size_t m_offset = 0;
 };
 
-// Header and payload as one buffer, ready to send.
-std::string encodeFlap(uint8_t channel, uint16_t sequence, std::string_view payload);
+// The longest payload a frame's 16-bit length can announce.
+constexpr size_t kFlapPayloadLimit = 0xFFFF;
+
+// Header and payload as one buffer, ready to send; false (nothing written)
+// for a payload longer than a frame holds, which would go out with a cut
+// length and put the stream out of step.
+bool encodeFlap(uint8_t channel, uint16_t sequence, std::string_view payload, std::string& frame);
 
 struct SnacHeader {
     uint16_t family = 0;
