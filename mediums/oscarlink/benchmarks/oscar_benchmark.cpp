@@ -72,6 +72,12 @@ public:
     std::atomic<int> signedOn{0};
 };
 
+void useFakeServer(OscarSettings& settings, testing::FakeOscarServer& server) {
+    settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
+    settings.prefs.setPrefText(PORT, std::to_string(server.authPort()));
+    settings.prefs.setPrefInt(IDLE_TIME, 15);
+}
+
 // Sign-on of one account whose server-side list holds range(0) buddies, in
 // replies of at most 8 KB, until every buddy reached the buddy list and the
 // account is online. Goal at 10,000: 0.4 s, twice the 5,000 figure or less.
@@ -84,9 +90,7 @@ void SignOnWithServerSideList(benchmark::State& state) {
     }
     for (auto _ : state) {
         OscarSettings settings;
-        settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
-        settings.prefs.setPrefText(PORT, std::to_string(server.authPort()));
-        settings.prefs.setPrefInt(IDLE_TIME, 15);
+        useFakeServer(settings, server);
         CountingSink sink;
         OscarCore core(settings, &sink);
         NetworkThread thread(core);
@@ -113,9 +117,7 @@ void SignOnBesideConnectedAccounts(benchmark::State& state) {
         return;
     }
     OscarSettings settings;
-    settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
-    settings.prefs.setPrefText(PORT, std::to_string(server.authPort()));
-    settings.prefs.setPrefInt(IDLE_TIME, 15);
+    useFakeServer(settings, server);
     CountingSink sink;
     OscarCore core(settings, &sink);
     NetworkThread thread(core);
