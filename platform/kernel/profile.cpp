@@ -151,7 +151,9 @@ DWORD copyList(const std::vector<std::string_view>& items, LPSTR buffer, DWORD s
     size_t position = 0;
     for (std::string_view item : items) {
         if (position + item.size() + 2 > size) {
-            std::memcpy(buffer + position, item.data(), size - 2 - position);
+            // The cut item keeps what fits before the two closing NULs; the
+            // previous item may already have filled all but one byte.
+            if (position < size - 2) std::memcpy(buffer + position, item.data(), size - 2 - position);
             buffer[size - 2] = '\0';
             buffer[size - 1] = '\0';
             return size - 2;

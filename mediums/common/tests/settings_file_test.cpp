@@ -39,3 +39,17 @@ TEST(SettingsFile, ValuesSurviveWhateverTheyHold) {
     EXPECT_EQ(SettingsFileReader(dir + "\\old.ini").read("s", "k"), "c:\\dir\\x");
     std::filesystem::remove_all(dir);
 }
+
+// A section whose lines fill all but one byte of the reader's first buffer,
+// with one more key after them, is read whole.
+TEST(SettingsFile, ASectionCutOneByteShortOfTheFirstReadIsReadWhole) {
+    char pattern[] = "/tmp/settings-file-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    const std::string longValue(4095 - std::string("a=").size() - 1, 'x');  // "a=...\0" is 4,095 bytes
+    std::ofstream(dir + "/cut.ini", std::ios::binary) << "[aim]\r\na=" << longValue << "\r\nb=1\r\n";
+    SettingsFileReader reader(dir + "\\cut.ini");
+    EXPECT_EQ(reader.read("aim", "a"), longValue);
+    EXPECT_EQ(reader.read("aim", "b"), "1");
+    std::filesystem::remove_all(dir);
+}

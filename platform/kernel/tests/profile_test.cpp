@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,53 @@ TEST_F(Profile, TruncatedListsEndInTwoNulsAndReturnSizeMinusTwo) {
     EXPECT_EQ(std::string(buffer, 8), std::string("Main\0S\0\0", 8));
     EXPECT_EQ(GetPrivateProfileSection("Main", buffer, sizeof buffer, m_file.c_str()), 6u);
     EXPECT_EQ(std::string(buffer, 8), std::string("Name=A\0\0", 8));
+}
+
+// Every list read, at every buffer size up to past the whole list: a cut
+// list is the whole list's first size-2 bytes and two NULs, returning size-2,
+// and nothing past the buffer is touched.
+TEST_F(Profile, EveryListReadIsCutCleanlyAtEverySize) {
+    writeRaw("two.ini", "[a]\n[b]\n");
+    struct ListRead {
+        const char* name;
+        std::string file;
+        std::function<DWORD(LPSTR, DWORD, const char*)> read;
+    };
+    const ListRead reads[] = {
+        {"section names", win("two.ini"),
+         [](LPSTR b, DWORD n, const char* f) { return GetPrivateProfileSectionNames(b, n, f); }},
+        {"section names", m_file,
+         [](LPSTR b, DWORD n, const char* f) { return GetPrivateProfileSectionNames(b, n, f); }},
+        {"names through NULL section", m_file,
+         [](LPSTR b, DWORD n, const char* f) { return GetPrivateProfileString(nullptr, "k", "d", b, n, f); }},
+        {"keys", m_file,
+         [](LPSTR b, DWORD n, const char* f) { return GetPrivateProfileString("Main", nullptr, "d", b, n, f); }},
+        {"section lines", m_file,
+         [](LPSTR b, DWORD n, const char* f) { return GetPrivateProfileSection("Main", b, n, f); }},
+    };
+    for (const ListRead& r : reads) {
+        std::vector<char> whole(4096);
+        const DWORD length = r.read(whole.data(), static_cast<DWORD>(whole.size()), r.file.c_str());
+        ASSERT_GT(length, 0u);
+        for (DWORD size = 0; size <= length + 2; ++size) {
+            SCOPED_TRACE(std::string(r.name) + " in " + std::to_string(size) + " bytes");
+            std::vector<char> buffer(size + 8, '#');
+            const DWORD got = r.read(buffer.data(), size, r.file.c_str());
+            EXPECT_EQ(std::string(buffer.data() + size, 8), std::string(8, '#')) << "written past the buffer";
+            if (size < 2) {
+                EXPECT_EQ(got, 0u);
+                if (size == 1) EXPECT_EQ(buffer[0], '\0');
+            } else if (size > length) {
+                EXPECT_EQ(got, length);
+                EXPECT_EQ(std::string(buffer.data(), length + 1), std::string(whole.data(), length + 1));
+            } else {
+                EXPECT_EQ(got, size - 2);
+                EXPECT_EQ(std::string(buffer.data(), size - 2), std::string(whole.data(), size - 2));
+                EXPECT_EQ(buffer[size - 2], '\0');
+                EXPECT_EQ(buffer[size - 1], '\0');
+            }
+        }
+    }
 }
 
 TEST_F(Profile, FirstWriteCreatesTheFileWithCrlf) {
