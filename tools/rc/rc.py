@@ -18,7 +18,7 @@ def compileScripts(paths, includeDirs, defines):
     int (ordinal) or an upper-case string."""
     pre = Preprocessor(includeDirs, defines)
     pre.evaluator = lambda tokens, where, undefinedIsZero: Expressions(
-        Stream(tokens, pre.macros), undefinedIsZero).parse()
+        Stream(tokens, pre.macros, where), undefinedIsZero).parseWhole()
     parsed = []
     for path in paths:
         tokens = pre.run(path)

@@ -12,8 +12,20 @@ FILE_TYPE_IDS = {"BITMAP": RT_BITMAP, "RCDATA": RT_RCDATA, "HTML": RT_HTML, "FON
                  "MESSAGETABLE": RT_MESSAGETABLE}
 
 
+def utf16(text):
+    # A lone surrogate from a \x escape is kept as the code unit it names.
+    return text.encode("utf-16-le", errors="surrogatepass")
+
+
 def wide(text):
-    return text.encode("utf-16-le") + b"\0\0"
+    return utf16(text) + b"\0\0"
+
+
+def count16(value, what, where):
+    """A count that the binary form keeps in 16 bits."""
+    if value > 0xFFFF:
+        raise RcError(where, f"{what} is too long ({value}; at most 65535)")
+    return value
 
 
 def nameOrOrdinal(value):
@@ -35,7 +47,7 @@ def short(v):
 
 def dialog(d):
     out = bytearray()
-    count = len(d["controls"])
+    count = count16(len(d["controls"]), "the dialog's control list", d["where"])
     rect = b"".join(short(d[k]) for k in ("x", "y", "cx", "cy"))
     if d["extended"]:
         out += struct.pack("<HHIII", 1, 0xFFFF, d["helpId"] & 0xFFFFFFFF, d["exStyle"], d["style"])
@@ -58,7 +70,7 @@ def dialog(d):
         else:
             out += struct.pack("<II", c["style"], c["exStyle"]) + rect + struct.pack("<H", c["id"] & 0xFFFF)
         out += nameOrOrdinal(c["className"]) + nameOrOrdinal(c["text"])
-        out += struct.pack("<H", len(c["data"])) + c["data"]
+        out += struct.pack("<H", count16(len(c["data"]), "the control's data", c["where"])) + c["data"]
     return bytes(out)
 
 
@@ -76,7 +88,7 @@ def menu(items):
             if item["popup"]:
                 out.extend(struct.pack("<H", flags | MF_POPUP) + wide(item["text"]))
                 if not item["children"]:
-                    raise RcError("", f"popup \"{item['text']}\" has no items")
+                    raise RcError(item["where"], f"popup \"{item['text']}\" has no items")
                 emit(item["children"])
             else:
                 out.extend(struct.pack("<HH", flags, item["id"] & 0xFFFF) + wide(item["text"]))
@@ -106,8 +118,6 @@ def accelerators(entries):
     for i, e in enumerate(entries):
         flags = e["flags"] | (0x80 if i == len(entries) - 1 else 0)
         out += struct.pack("<HHHH", flags, e["key"], e["command"], 0)
-        if e["key"] is None:
-            raise RcError("", "accelerator without a key")
     return bytes(out)
 
 
@@ -116,13 +126,14 @@ def stringBlocks(strings):
     length-prefixed UTF-16 text without terminator."""
     blocks = {}
     for s in strings:
-        blocks.setdefault((s["id"] >> 4) + 1, {})[s["id"] & 15] = s["text"]
+        blocks.setdefault((s["id"] >> 4) + 1, {})[s["id"] & 15] = (s["text"], s["where"])
     out = []
     for block, texts in sorted(blocks.items()):
         data = bytearray()
         for slot in range(16):
-            encoded = texts.get(slot, "").encode("utf-16-le")
-            data += struct.pack("<H", len(encoded) // 2) + encoded
+            text, where = texts.get(slot, ("", ""))
+            encoded = utf16(text)
+            data += struct.pack("<H", count16(len(encoded) // 2, "the string", where)) + encoded
         out.append((block, bytes(data)))
     return out
 

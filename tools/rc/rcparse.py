@@ -1,5 +1,6 @@
 # Parser of resource-script statements: expressions (with casts and NOT),
 # dialogs, menus, accelerators, string tables and file resources.
+import rcbinary
 from rcpreprocess import RcError, Token
 
 WS_POPUP, WS_CHILD, WS_VISIBLE = 0x80000000, 0x40000000, 0x10000000
@@ -40,9 +41,12 @@ FILE_TYPES = {"BITMAP", "ICON", "CURSOR", "RCDATA", "HTML", "FONT", "MESSAGETABL
 class Stream:
     """Tokens with object-like macros expanded as they are read."""
 
-    def __init__(self, tokens, macros):
+    def __init__(self, tokens, macros, endWhere=""):
         self.tokens = list(reversed(tokens))
         self.macros = macros
+        # Where an error at the end of the tokens is reported: the last token
+        # taken, or endWhere (the directive's line) before any was taken.
+        self.lastTaken = tokens[-1].where if tokens else endWhere
 
     def _fill(self, count):
         # Expand macros at the front until count plain tokens are visible.
@@ -77,16 +81,21 @@ class Stream:
         return self.tokens[-1] if self.tokens else None
 
     def nextRaw(self):
-        return self.tokens.pop() if self.tokens else None
+        return self._take() if self.tokens else None
 
     def next(self, what="a token"):
         t = self.peek()
         if t is None:
             raise RcError(self.lastWhere(), f"unexpected end of script, expected {what}")
-        return self.tokens.pop()
+        return self._take()
+
+    def _take(self):
+        t = self.tokens.pop()
+        self.lastTaken = t.where
+        return t
 
     def lastWhere(self):
-        return self.tokens[0].where if self.tokens else ""
+        return self.lastTaken
 
     def isOp(self, op, n=0):
         t = self.peek(n)
@@ -98,13 +107,13 @@ class Stream:
 
     def acceptOp(self, op):
         if self.isOp(op):
-            self.tokens.pop()
+            self._take()
             return True
         return False
 
     def acceptWord(self, word):
         if self.isWord(word):
-            self.tokens.pop()
+            self._take()
             return True
         return False
 
@@ -121,40 +130,65 @@ class Expressions:
     """C integer expressions over the stream; undefined names are errors
     except in #if, where they are 0."""
 
+    # Binary operators from the loosest to the tightest binding.
     BINARY = [["||"], ["&&"], ["|"], ["^"], ["&"], ["==", "!="], ["<", ">", "<=", ">="],
               ["<<", ">>"], ["+", "-"], ["*", "/", "%"]]
+    LEVEL = {op: level for level, ops in enumerate(BINARY) for op in ops}
+    MAX_NESTING = 200  # parentheses and unary operators, well within Python's recursion limit
 
     def __init__(self, stream, undefinedIsZero=False):
         self.s = stream
         self.undefinedIsZero = undefinedIsZero
+        self.nesting = 0
 
     def parse(self, level=0):
-        if level == len(self.BINARY):
-            return self.unary()
-        value = self.parse(level + 1)
+        """An expression of operators binding at least as tightly as level."""
+        value = self.unary()
         while True:
             t = self.s.peek()
-            if t is None or t.kind != "op" or t.text not in self.BINARY[level]:
+            if t is None or t.kind != "op" or self.LEVEL.get(t.text, -1) < level:
                 return value
             self.s.next()
-            right = self.parse(level + 1)
+            right = self.parse(self.LEVEL[t.text] + 1)
             value = self.apply(t, value, right)
+
+    def parseWhole(self):
+        """An expression that must use every token (an #if condition)."""
+        value = self.parse()
+        t = self.s.peek()
+        if t is not None:
+            raise RcError(t.where, f"unexpected '{t.text}' after the expression")
+        return value
 
     @staticmethod
     def apply(t, a, b):
         op = t.text
         if op in ("/", "%") and b == 0:
             raise RcError(t.where, "division by zero")
+        if op in ("<<", ">>") and not 0 <= b < 32:
+            raise RcError(t.where, f"shift count {b} is out of range")
+        if op in ("/", "%"):
+            # C division truncates toward zero.
+            quotient = abs(a) // abs(b) * (1 if (a < 0) == (b < 0) else -1)
+            return quotient if op == "/" else a - b * quotient
         return {"||": lambda: int(bool(a) or bool(b)), "&&": lambda: int(bool(a) and bool(b)),
                 "|": lambda: a | b, "^": lambda: a ^ b, "&": lambda: a & b,
                 "==": lambda: int(a == b), "!=": lambda: int(a != b), "<": lambda: int(a < b),
                 ">": lambda: int(a > b), "<=": lambda: int(a <= b), ">=": lambda: int(a >= b),
                 "<<": lambda: (a << b) & 0xFFFFFFFF, ">>": lambda: (a & 0xFFFFFFFF) >> b,
-                "+": lambda: a + b, "-": lambda: a - b, "*": lambda: a * b,
-                "/": lambda: int(a / b), "%": lambda: a - b * int(a / b)}[op]()
+                "+": lambda: a + b, "-": lambda: a - b, "*": lambda: a * b}[op]()
 
     def unary(self):
         t = self.s.next("an expression")
+        self.nesting += 1
+        try:
+            if self.nesting > self.MAX_NESTING:
+                raise RcError(t.where, "expression nests too deeply")
+            return self._unary(t)
+        finally:
+            self.nesting -= 1
+
+    def _unary(self, t):
         if t.kind == "op" and t.text == "-":
             return -self.unary()
         if t.kind == "op" and t.text == "+":
@@ -219,7 +253,7 @@ class Parser:
         (upper-cased, as names compare without case), anything else a number."""
         t = self.s.peekRaw()
         if t is None:
-            raise RcError("", "unexpected end of script")
+            raise RcError(self.s.lastWhere(), "unexpected end of script, expected a name")
         if t.kind == "ident" and t.text not in self.macros:
             self.s.nextRaw()
             return t.text.upper()
@@ -342,7 +376,7 @@ class Parser:
             t = self.s.peek()
             if t.kind == "string":
                 self.s.next()
-                data += t.value.encode("utf-16-le") if t.text.startswith("L") else t.value.encode("cp1252", errors="replace")
+                data += rcbinary.utf16(t.value) if t.text.startswith("L") else t.value.encode("cp1252", errors="replace")
             else:
                 wide = t.kind == "number" and t.text.upper().endswith("L")
                 value = self.number() & (0xFFFFFFFF if wide else 0xFFFF)
@@ -419,7 +453,7 @@ class Parser:
 
     def controlText(self):
         t = self.s.peek()
-        if t.kind == "string":
+        if t is not None and t.kind == "string":
             return self.string()
         return self.number() & 0xFFFF
 
@@ -431,7 +465,7 @@ class Parser:
             c["text"] = self.controlText(); self.s.comma()
             c["id"] = self.number(); self.s.comma()
             ct = self.s.peekRaw()
-            if ct.kind == "ident" and ct.text.upper() in CLASS_ORDINALS and ct.text not in self.macros:
+            if ct is not None and ct.kind == "ident" and ct.text.upper() in CLASS_ORDINALS and ct.text not in self.macros:
                 self.s.nextRaw()
                 c["className"] = CLASS_ORDINALS[ct.text.upper()]
             else:
@@ -475,7 +509,7 @@ class Parser:
 
     def iconName(self):
         t = self.s.peekRaw()
-        if t.kind == "ident" and t.text not in self.macros:
+        if t is not None and t.kind == "ident" and t.text not in self.macros:
             self.s.nextRaw()
             return t.text.upper()
         return self.controlText()
@@ -510,7 +544,7 @@ class Parser:
             t = self.s.next("MENUITEM or POPUP")
             word = t.text.upper() if t.kind == "ident" else ""
             item = {"popup": word == "POPUP", "id": 0, "flags": 0, "type": 0, "state": 0, "helpId": 0,
-                    "text": "", "children": []}
+                    "text": "", "children": [], "where": t.where}
             if word == "MENUITEM" and self.s.acceptWord("SEPARATOR"):
                 item["separator"] = True
                 item["type"] = 0x800
@@ -562,9 +596,12 @@ class Parser:
                 if len(text) == 2 and text[0] == "^":
                     if flags & 0x1:
                         raise RcError(t.where, "a '^' accelerator cannot be VIRTKEY")
+                    if not "A" <= text[1].upper() <= "Z":
+                        raise RcError(t.where, f"bad accelerator key \"{text}\": '^' takes a letter")
                     key = ord(text[1].upper()) - 0x40
-                elif len(text) == 1:
-                    key = ord(text.upper()) if flags & 0x1 else ord(text)
+                elif len(text) == 1 and ord(text) <= 0xFFFF:
+                    upper = text.upper()  # a virtual key is the letter's capital, when it has one
+                    key = ord(upper) if flags & 0x1 and len(upper) == 1 and ord(upper) <= 0xFFFF else ord(text)
                 else:
                     raise RcError(t.where, f"bad accelerator key \"{text}\"")
             entries.append({"key": key, "command": command, "flags": flags})

@@ -170,18 +170,21 @@ class Preprocessor:
     def findFile(self, name, fromDir, where):
         return self.findInclude(name, fromDir, False, where)
 
-    def _file(self, path, tokens, depth):
+    def _file(self, path, tokens, depth, where=None):
         if depth > 32:
-            raise RcError(path, "includes nest too deeply")
+            raise RcError(where or path, "includes nest too deeply")
         if path in self.pragmaOnce:
             return
         if path not in self.dependencies:
             self.dependencies.append(path)
         isScript = path.lower().endswith(self.SCRIPT_SUFFIXES)
-        with open(path, encoding="utf-8", errors="replace") as f:
-            lines = f.read().split("\n")
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                lines = f.read().split("\n")
+        except OSError as err:
+            raise RcError(path, f"cannot read the file: {err.strerror}")
         state = {"block": False}
-        # Each conditional level: [taking now, some branch already taken, parent taking]
+        # Each conditional level: [taking now, some branch already taken, parent taking, where it began]
         conditions = []
         lineNo = 0
         while lineNo < len(lines):
@@ -200,7 +203,7 @@ class Preprocessor:
             elif active and isScript and stripped:
                 tokens.extend(tokenize(text, where))
         if conditions:
-            raise RcError(path, "#if without #endif")
+            raise RcError(conditions[-1][3], "#if without #endif")
 
     def _directive(self, text, where, path, tokens, depth, conditions, active):
         m = re.match(r"([A-Za-z_]+)\s*(.*)", text)
@@ -209,7 +212,7 @@ class Preprocessor:
         word, rest = m.group(1), m.group(2).strip()
         if word in ("if", "ifdef", "ifndef"):
             if not active:
-                conditions.append([False, True, False])
+                conditions.append([False, True, False, where])
                 return
             if word == "if":
                 value = self._condition(rest, where)
@@ -217,7 +220,7 @@ class Preprocessor:
                 value = (rest.split()[0] in self.macros) if rest else False
                 if word == "ifndef":
                     value = not value
-            conditions.append([value, value, True])
+            conditions.append([value, value, True, where])
             return
         if word in ("elif", "else", "endif"):
             if not conditions:
@@ -247,7 +250,7 @@ class Preprocessor:
                 if angled:
                     return  # a C library header: it defines nothing a script uses
                 raise
-            self._file(target, tokens, depth + 1)
+            self._file(target, tokens, depth + 1, where)
         elif word == "define":
             m2 = re.match(r"([A-Za-z_][A-Za-z0-9_]*)(\(([^)]*)\))?\s*(.*)", rest)
             if not m2:
@@ -276,12 +279,13 @@ class Preprocessor:
         while i < len(tokens):
             t = tokens[i]
             if t.kind == "ident" and t.text == "defined":
-                if i + 1 < len(tokens) and tokens[i + 1].text == "(":
-                    name = tokens[i + 2].text
-                    i += 4
-                else:
-                    name = tokens[i + 1].text
-                    i += 2
+                parenthesised = i + 1 < len(tokens) and tokens[i + 1].text == "("
+                nameAt = i + 2 if parenthesised else i + 1
+                if nameAt >= len(tokens) or tokens[nameAt].kind != "ident" or (
+                        parenthesised and (nameAt + 1 >= len(tokens) or tokens[nameAt + 1].text != ")")):
+                    raise RcError(where, "'defined' needs a macro name")
+                name = tokens[nameAt].text
+                i = nameAt + (2 if parenthesised else 1)
                 resolved.append(Token("number", "1" if name in self.macros else "0",
                                       1 if name in self.macros else 0, where))
                 continue

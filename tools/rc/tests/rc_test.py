@@ -81,12 +81,32 @@ class Conditionals(unittest.TestCase):
         self.assertEqual(compileText(text), [(10, 1, b"\x02\x00")])
 
 
+class Expressions(unittest.TestCase):
+    def testDivisionTruncatesTowardZeroAtAnySize(self):
+        cases = [("-7 / 2", -3), ("7 % -3", 1), ("-7 % 3", -1),
+                 (" * ".join(["0xFFFFFFFF"] * 40) + " / " + " / ".join(["0xFFFFFFFF"] * 39), 0xFFFFFFFF)]
+        for expression, expected in cases:
+            (_, _, data), = compileText(f"1 RCDATA {{ 0L + {expression} }}\n")
+            self.assertEqual(struct.unpack("<I", data)[0], expected & 0xFFFFFFFF, expression)
+
+
 class Errors(unittest.TestCase):
     def testBadScriptsAreReportedWithTheirLine(self):
         notBmp = {"x.bmp": b"PK\x03\x04" + b"\0" * 40}
         shortIco = {"x.ico": struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 2, 2, 0, 0, 1, 32, 500, 22)}
         cases = [
-            ("1 DIALOG 0, 0, 9, 9\nBEGIN\n", None, "missing END"),
+            ("1 DIALOG 0, 0, 9, 9\nBEGIN\n", None, "t.rc:3: error: missing END"),
+            ("1 DIALOG 0, 0, 9, 9\nBEGIN\n LTEXT", None, "t.rc:4: error: unexpected end of script"),
+            ("1 DIALOG 0, 0, 9, 9\nBEGIN\n CONTROL \"a\", 1,", None, "t.rc:4: error: unexpected end of script"),
+            ("1 MENU\nBEGIN\n MENUITEM \"x\", 1 << -1\nEND\n", None, "t.rc:4: error: shift count -1 is out"),
+            ("#if 1 >> -1\n#endif\n", None, "t.rc:2: error: shift count -1 is out"),
+            ("1 RCDATA { 1 << 4000000000 }\n", None, "t.rc:2: error: shift count 4000000000 is out"),
+            ("1 RCDATA { " + "(" * 300 + "1" + ")" * 300 + " }\n", None, "t.rc:2: error: expression nests too deeply"),
+            ("#if defined(\n#endif\n", None, "t.rc:2: error: 'defined' needs a macro name"),
+            ("#if 1 2\n#endif\n", None, "t.rc:2: error: unexpected '2' after the expression"),
+            ("STRINGTABLE { 1 \"" + "a" * 70000 + "\" }\n", None, "t.rc:2: error: the string is too long"),
+            ("1 ACCELERATORS { \"^1\", 1 }\n", None, "t.rc:2: error: bad accelerator key"),
+            ("1 MENU { POPUP \"a\" { } }\n", None, "t.rc:2: error: popup \"a\" has no items"),
             ("1 DIALOG 0, 0, 9, 9\nBEGIN\n SLIDER 1, 0, 0, 9, 9\nEND\n", None, "t.rc:4: error: unknown control"),
             ("1 DIALOG 0, 0, 9, 9\nBEGIN\n EDITTEXT IDC_NOPE, 0, 0, 9, 9\nEND\n", None, "found 'IDC_NOPE'"),
             ("1 RCDATA { 1 }\n1 RCDATA { 2 }\n", None, "t.rc:3: error: duplicate"),
@@ -96,7 +116,7 @@ class Errors(unittest.TestCase):
             ("1 ICON \"x.ico\"\n", shortIco, "lies outside the file"),
             ("1 RCDATA { 1 / 0 }\n", None, "division by zero"),
             ("#define LOOP LOOP\nLOOP RCDATA { 1 }\n", None, "expands without end"),
-            ("#if 1\n1 RCDATA { 1 }\n", None, "#if without #endif"),
+            ("#if 1\n1 RCDATA { 1 }\n", None, "t.rc:2: error: #if without #endif"),
             ("1 ACCELERATORS\nBEGIN\n \"ab\", 1\nEND\n", None, "bad accelerator key"),
         ]
         for text, files, message in cases:
