@@ -16,7 +16,10 @@ int ItemList::add(const std::string& text) {
     auto at = std::upper_bound(m_items.begin(), m_items.end(), text, [](const std::string& t, const Item& item) {
         return strcasecmp(t.c_str(), item.text.c_str()) < 0;
     });
-    return static_cast<int>(m_items.insert(at, Item{text}) - m_items.begin());
+    // The index is taken before the insertion, which may move the items.
+    const int index = static_cast<int>(at - m_items.begin());
+    m_items.insert(at, Item{text});
+    return index;
 }
 
 int ItemList::insert(int index, const std::string& text) {

@@ -181,6 +181,7 @@ private:
     LRESULT changed(int index) {
         if (index < 0) return LB_ERR;
         if (m_current >= index) ++m_current;
+        if (m_caret >= index) ++m_caret;
         refresh();
         return index;
     }

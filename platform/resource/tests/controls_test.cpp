@@ -301,6 +301,41 @@ TEST_F(Controls, ListBoxesKeepSortedItemsWithDataAndSelection) {
     EXPECT_FALSE(testapi::pickItem(m_parent, 100, 0));
 }
 
+// Sorted adds answer the index each item took, and data set there stays with
+// its item as later items sort in front of it.
+TEST_F(Controls, SortedAddsReturnTheirIndexAndDataFollowsItsItem) {
+    struct Kind {
+        const char* className;
+        DWORD style;
+        UINT add, setData, getData, getText, count;
+    };
+    const Kind kinds[] = {
+        {"ListBox", LBS_SORT, LB_ADDSTRING, LB_SETITEMDATA, LB_GETITEMDATA, LB_GETTEXT, LB_GETCOUNT},
+        {"ComboBox", CBS_DROPDOWNLIST | CBS_SORT, CB_ADDSTRING, CB_SETITEMDATA, CB_GETITEMDATA, CB_GETLBTEXT,
+         CB_GETCOUNT},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.className);
+        HWND control = make(kind.className, kind.style, "", 100, 100);
+        const struct {
+            const char* text;
+            LRESULT index;
+        } adds[] = {{"banana", 0}, {"Cherry", 1}, {"apple", 0}, {"Date", 3}};
+        for (const auto& add : adds) {
+            const LRESULT index = SendMessage(control, kind.add, 0, reinterpret_cast<LPARAM>(add.text));
+            EXPECT_EQ(index, add.index) << add.text;
+            SendMessage(control, kind.setData, index, static_cast<LPARAM>(add.text[0]));
+        }
+        ASSERT_EQ(SendMessage(control, kind.count, 0, 0), 4);
+        for (int i = 0; i < 4; ++i) {
+            char text[32];
+            SendMessage(control, kind.getText, i, reinterpret_cast<LPARAM>(text));
+            EXPECT_EQ(SendMessage(control, kind.getData, i, 0), text[0]) << text;
+        }
+        DestroyWindow(control);
+    }
+}
+
 TEST_F(Controls, MultipleSelectionListBoxes) {
     HWND list = make("ListBox", LBS_MULTIPLESEL, "", 100, 100);
     for (const char* name : {"a", "b", "c", "d"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
