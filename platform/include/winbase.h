@@ -242,6 +242,10 @@ static inline LONG InterlockedCompareExchange(LONG volatile* target, LONG exchan
     return comparand;
 }
 
+// number * numerator / denominator through 64 bits, rounded half away from
+// zero; -1 when the denominator is 0 or the result overflows an int.
+int WINAPI MulDiv(int number, int numerator, int denominator);
+
 // ---- Time -----------------------------------------------------------------
 
 // Milliseconds of the platform clock, wrapping at 2^32 like Win32's.

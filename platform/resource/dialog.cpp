@@ -6,6 +6,7 @@
 #include "internal/control.h"
 #include "internal/dialog.h"
 #include "internal/modal_loop.h"
+#include "winbase.h"
 #include "resource/dialog_state.h"
 #include "resource/resource_table.h"
 
@@ -43,8 +44,14 @@ HFONT createFont(const DialogTemplate& t) {
                       DEFAULT_PITCH | FF_DONTCARE, t.faceName.c_str());
 }
 
-RECT toPixels(SIZE units, int x, int y, int cx, int cy) {
-    return RECT{x * units.cx / 4, y * units.cy / 8, (x + cx) * units.cx / 4, (y + cy) * units.cy / 8};
+// Dialog units to pixels as Win32 maps them: the position and the size each
+// rounded on their own, so 10 units at a base of 7 are 18 pixels wherever
+// they start.
+struct Pixels {
+    int x, y, width, height;
+};
+Pixels toPixels(SIZE units, int x, int y, int cx, int cy) {
+    return Pixels{MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(cx, units.cx, 4), MulDiv(cy, units.cy, 8)};
 }
 
 // The text a template item is created with: ordinals (icon or bitmap
@@ -58,10 +65,10 @@ std::string itemText(const NameOrOrdinal& text) {
 bool createItems(HWND dialog, HINSTANCE instance, const DialogTemplate& t, SIZE units, HFONT font) {
     for (const ItemTemplate& item : t.items) {
         std::string className = classNameOf(item.className);
-        RECT r = toPixels(units, item.x, item.y, item.cx, item.cy);
+        const Pixels r = toPixels(units, item.x, item.y, item.cx, item.cy);
         std::string text = itemText(item.text);
         HWND control = CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text.c_str(), item.style,
-                                      r.left, r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                      r.x, r.y, r.width, r.height, dialog,
                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
                                       item.creationData.empty() ? nullptr : const_cast<uint8_t*>(item.creationData.data()));
         if (!control) {
@@ -75,15 +82,15 @@ bool createItems(HWND dialog, HINSTANCE instance, const DialogTemplate& t, SIZE 
 
 // Where a dialog goes: child dialogs in their parent's client area, others
 // relative to the owner's client area, or centred when DS_CENTER asks.
-POINT placement(const DialogTemplate& t, HWND parent, RECT pixels, SIZE outer) {
-    POINT at{pixels.left, pixels.top};
-    if (t.style & WS_CHILD) return at;
-    if (t.style & DS_CENTER) {
+POINT placement(DWORD style, HWND parent, Pixels pixels, SIZE outer) {
+    POINT at{pixels.x, pixels.y};
+    if (style & WS_CHILD) return at;
+    if (style & DS_CENTER) {
         RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         if (parent) GetWindowRect(parent, &area);
         return POINT{area.left + (area.right - area.left - outer.cx) / 2, area.top + (area.bottom - area.top - outer.cy) / 2};
     }
-    if (parent && !(t.style & DS_ABSALIGN)) ClientToScreen(parent, &at);
+    if (parent && !(style & DS_ABSALIGN)) ClientToScreen(parent, &at);
     return at;
 }
 
@@ -111,14 +118,16 @@ HWND create(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC pr
     state->font = createFont(t);
     state->ownsFont = t.hasFont;
     state->units = baseUnits(state->font);
-    RECT pixels = toPixels(state->units, t.x, t.y, t.cx, t.cy);
+    const Pixels pixels = toPixels(state->units, t.x, t.y, t.cx, t.cy);
     DWORD style = t.style & ~WS_VISIBLE;
-    DWORD exStyle = t.exStyle | ((t.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0) |
-                    ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
-    RECT outer{0, 0, pixels.right - pixels.left, pixels.bottom - pixels.top};
+    // A page that lives inside another dialog never shows a title bar.
+    if (style & DS_CONTROL) style &= ~(WS_CAPTION | WS_SYSMENU);
+    DWORD exStyle = t.exStyle | ((style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0) |
+                    ((style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    RECT outer{0, 0, pixels.width, pixels.height};
     AdjustWindowRectEx(&outer, style, !std::holds_alternative<std::monostate>(t.menu), exStyle);
     SIZE outerSize{outer.right - outer.left, outer.bottom - outer.top};
-    POINT at = placement(t, parent, pixels, outerSize);
+    POINT at = placement(style, parent, pixels, outerSize);
     // A child dialog's menu parameter is its id, so only others get a menu bar.
     HMENU menu = nullptr;
     if (!(style & WS_CHILD)) {
@@ -230,8 +239,9 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
     DialogState* state = stateOf(dialog);
     if (!state || !rect) return FALSE;
-    *rect = RECT{rect->left * state->units.cx / 4, rect->top * state->units.cy / 8, rect->right * state->units.cx / 4,
-                 rect->bottom * state->units.cy / 8};
+    const SIZE units = state->units;
+    *rect = RECT{MulDiv(rect->left, units.cx, 4), MulDiv(rect->top, units.cy, 8), MulDiv(rect->right, units.cx, 4),
+                 MulDiv(rect->bottom, units.cy, 8)};
     return TRUE;
 }
 

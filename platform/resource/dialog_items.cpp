@@ -1,7 +1,6 @@
 // Dialog item helpers: texts and numbers, check boxes and radio groups, and
 // messages by control id.
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "winuser.h"
@@ -23,22 +22,29 @@ BOOL WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
     return SetDlgItemText(dialog, id, text.c_str());
 }
 
+// Reads the number the text begins with (after blanks; a '-' only when
+// signed). It is translated only when nothing but blanks follows; "12x"
+// gives 12, untranslated. Out of range gives 0, untranslated.
 UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     if (translated) *translated = FALSE;
     char text[64];
     HWND item = GetDlgItem(dialog, id);
     if (!item || GetWindowText(item, text, sizeof text) <= 0) return 0;
-    const char* start = text;
-    while (*start == ' ') ++start;
-    if (*start == '+' || (*start == '-' && !isSigned) || *start == '\0') return 0;
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(start, &end, 10);
-    while (*end == ' ') ++end;
-    bool inRange = isSigned ? value >= INT32_MIN && value <= INT32_MAX : value >= 0 && value <= UINT32_MAX;
-    if (*end != '\0' || end == start || errno == ERANGE || !inRange) return 0;
-    if (translated) *translated = TRUE;
-    return static_cast<UINT>(value);
+    const char* at = text;
+    while (*at == ' ') ++at;
+    const bool negative = isSigned && *at == '-';
+    if (negative) ++at;
+    const int64_t limit = isSigned ? (negative ? int64_t{1} << 31 : INT32_MAX) : UINT32_MAX;
+    int64_t value = 0;
+    const char* digits = at;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        value = value * 10 + (*at - '0');
+        if (value > limit) return 0;
+    }
+    const bool number = at != digits;
+    while (*at == ' ') ++at;
+    if (translated) *translated = number && *at == '\0';
+    return static_cast<UINT>(negative ? -value : value);
 }
 
 BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check) {

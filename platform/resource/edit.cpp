@@ -27,10 +27,12 @@ public:
             return 0;
         case WM_GETDLGCODE: {
             LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            // Multi-line edits take every key but Esc, and Enter only with ES_WANTRETURN.
+            // Multi-line edits take every key but Esc, Tab (Ctrl+Tab types
+            // one) and Enter, which they take only with ES_WANTRETURN.
             auto* msg = reinterpret_cast<const MSG*>(lParam);
             bool dialogKey = msg && msg->message == WM_KEYDOWN &&
-                             (msg->wParam == VK_ESCAPE || (msg->wParam == VK_RETURN && !(style() & ES_WANTRETURN)));
+                             (msg->wParam == VK_ESCAPE || (msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) ||
+                              (msg->wParam == VK_RETURN && !(style() & ES_WANTRETURN)));
             if (multiline() && !dialogKey) code |= DLGC_WANTALLKEYS;
             return code;
         }

@@ -163,7 +163,9 @@ TEST_F(Profile, EveryListReadIsCutCleanlyAtEverySize) {
             EXPECT_EQ(std::string(buffer.data() + size, 8), std::string(8, '#')) << "written past the buffer";
             if (size < 2) {
                 EXPECT_EQ(got, 0u);
-                if (size == 1) EXPECT_EQ(buffer[0], '\0');
+                if (size == 1) {
+                    EXPECT_EQ(buffer[0], '\0');
+                }
             } else if (size > length) {
                 EXPECT_EQ(got, length);
                 EXPECT_EQ(std::string(buffer.data(), length + 1), std::string(whole.data(), length + 1));

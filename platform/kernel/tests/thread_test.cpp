@@ -1,5 +1,5 @@
 // Threads, waits, critical sections, the clock behind Sleep, GetTickCount and
-// tvTime, the 15-bit generator and ExitProcess.
+// tvTime, the 15-bit generator, MulDiv and ExitProcess.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -190,6 +190,19 @@ TEST_F(Time, SleepTickCountAndTimeFollowTheVirtualClock) {
 
     testapi::useVirtualClock(0x100000005ULL);
     EXPECT_EQ(GetTickCount(), 5u);  // wraps at 2^32 like Win32's
+}
+
+TEST(Arithmetic, MulDivRoundsHalfAwayFromZeroThroughSixtyFourBits) {
+    const struct {
+        int number, numerator, denominator, expected;
+    } cases[] = {
+        {10, 7, 4, 18},  {-10, 7, 4, -18},         {10, -7, 4, -18},   {10, 7, -4, -18}, {9, 7, 4, 16},
+        {1, 1, 0, -1},   {0x40000000, 4, 2, -1},    {0x40000000, 2, 4, 0x20000000},
+        {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+            << c.number << " * " << c.numerator << " / " << c.denominator;
 }
 
 TEST(TimeText, CtimeFormatsIntoABufferPerThread) {

@@ -66,6 +66,16 @@ protected:
     Seen m_seen;
 };
 
+// Dialog units scaled by the font's base units, rounded to the nearest pixel.
+int scaled(int dialogUnits, LONG base, int per) { return (dialogUnits * static_cast<int>(base) + per / 2) / per; }
+
+RECT childRect(HWND dialog, HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 TEST_F(Dialogs, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
     HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 77);
     ASSERT_NE(dialog, nullptr);
@@ -75,21 +85,42 @@ TEST_F(Dialogs, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
     EXPECT_GT(units.right, 2);
     EXPECT_GT(units.bottom, 8);
     HWND name = GetDlgItem(dialog, IDC_NAME);
-    RECT r;
-    GetWindowRect(name, &r);
-    POINT topLeft{r.left, r.top};
-    ScreenToClient(dialog, &topLeft);
-    EXPECT_EQ(topLeft.x, 50 * units.right / 4);
-    EXPECT_EQ(topLeft.y, 5 * units.bottom / 8);
-    EXPECT_EQ(r.right - r.left, (150 * units.right / 4) - (50 * units.right / 4));
+    const RECT r = childRect(dialog, name);
+    EXPECT_EQ(r.left, scaled(50, units.right, 4));
+    EXPECT_EQ(r.top, scaled(5, units.bottom, 8));
+    EXPECT_EQ(r.right - r.left, scaled(100, units.right, 4));
     RECT client;
     GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, 200 * units.right / 4);
-    EXPECT_EQ(client.bottom, 120 * units.bottom / 8);
+    EXPECT_EQ(client.right, scaled(200, units.right, 4));
+    EXPECT_EQ(client.bottom, scaled(120, units.bottom, 8));
     char caption[32];
     GetWindowText(dialog, caption, sizeof caption);
     EXPECT_STREQ(caption, "Sign On");
     EXPECT_EQ(SendMessage(name, WM_GETFONT, 0, 0), SendMessage(dialog, WM_GETFONT, 0, 0));
+    DestroyWindow(dialog);
+}
+
+// Position and size round each on their own, so a control keeps its size in
+// pixels wherever it starts (10 units at a base of 7 are 18 pixels, though
+// the edges 50 and 60 map to 88 and 105).
+TEST_F(Dialogs, PositionsAndSizesRoundToTheNearestPixelEachOnTheirOwn) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_UNITS), nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT units{0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(dialog, &units));
+    const RECT label = childRect(dialog, GetDlgItem(dialog, 10));
+    EXPECT_EQ(label.left, scaled(50, units.right, 4));
+    EXPECT_EQ(label.right - label.left, scaled(10, units.right, 4));
+    EXPECT_EQ(label.top, scaled(5, units.bottom, 8));
+    EXPECT_EQ(label.bottom - label.top, scaled(10, units.bottom, 8));
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, scaled(61, units.right, 4));
+    EXPECT_EQ(client.bottom, scaled(31, units.bottom, 8));
+    RECT mapped{50, 5, 60, 15};
+    MapDialogRect(dialog, &mapped);
+    EXPECT_EQ(mapped.left, scaled(50, units.right, 4));
+    EXPECT_EQ(mapped.right, scaled(60, units.right, 4));
     DestroyWindow(dialog);
 }
 
@@ -261,6 +292,12 @@ TEST_F(Dialogs, ChildPagesHoldCommonControlsAndJoinTheParentsTabOrder) {
     HWND page = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_PAGE), parent, nullptr, 0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(GetParent(page), parent);
+    // A page's template caption and system menu are dropped: no title bar inside its parent.
+    EXPECT_EQ(GetWindowLongPtr(page, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU), 0);
+    RECT frame, client;
+    GetWindowRect(page, &frame);
+    GetClientRect(page, &client);
+    EXPECT_EQ(frame.bottom - frame.top, client.bottom);
     SetWindowPos(page, nullptr, 145, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(page, SW_SHOW);
     EXPECT_EQ(testapi::dialogItem(parent, IDC_TRAY), GetDlgItem(page, IDC_TRAY));
@@ -271,6 +308,10 @@ TEST_F(Dialogs, ChildPagesHoldCommonControlsAndJoinTheParentsTabOrder) {
     SetFocus(GetDlgItem(parent, IDCANCEL));
     press(parent, VK_TAB);
     EXPECT_EQ(GetFocus(), GetDlgItem(page, IDC_TRAY));
+    // Tab leaves a multi-line edit for the next tab stop.
+    SetFocus(GetDlgItem(page, IDC_README));
+    press(parent, VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(page, 1100));
     DestroyWindow(parent);
     EXPECT_FALSE(IsWindow(page));
 }
@@ -348,7 +389,7 @@ TEST_F(Dialogs, ProceduresAnswerThroughMsgResultAndColourMessages) {
         UINT value;
         BOOL translated;
     } ints[] = {{"42", FALSE, 42, TRUE},     {" -7 ", TRUE, static_cast<UINT>(-7), TRUE}, {"-7", FALSE, 0, FALSE},
-                {"12ab", FALSE, 0, FALSE},  {"", FALSE, 0, FALSE},  {"4294967295", FALSE, 4294967295u, TRUE},
+                {"12ab", FALSE, 12, FALSE}, {"", FALSE, 0, FALSE},  {"x1", FALSE, 0, FALSE},  {"4294967295", FALSE, 4294967295u, TRUE},
                 {"4294967296", FALSE, 0, FALSE}, {"2147483648", TRUE, 0, FALSE}};
     for (const IntCase& c : ints) {
         SetDlgItemText(dialog, IDC_NAME, c.text);
