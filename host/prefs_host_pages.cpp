@@ -9,6 +9,7 @@
 
 #include "host_context.h"
 #include "host_services.h"
+#include "prefs_component_setup.h"
 #include "resource_ids.h"
 #include "route.h"
 #include "skin_chooser.h"
@@ -109,6 +110,7 @@ std::optional<std::string> readProgramText(const std::string& path, size_t maxBy
 std::vector<std::unique_ptr<PrefsPage>> makeHostPages(PrefsEnvironment& environment) {
     std::vector<std::unique_ptr<PrefsPage>> pages;
     pages.push_back(std::make_unique<PrefsPage>(IDD_PAGE_GENERAL, "General"));
+    pages.push_back(makeComponentSetupPage(environment));
     pages.push_back(std::make_unique<SetupPage>(environment));
     pages.push_back(std::make_unique<SkinsPage>(environment));
     auto about = std::make_unique<PrefsPage>(IDD_PAGE_ABOUT, "About");

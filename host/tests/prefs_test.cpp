@@ -2,81 +2,12 @@
 // items show, and OK, Apply and Cancel reaching the components and pages.
 #include <fstream>
 
-#include "program_fixture.h"
-#include "resource_ids.h"
-#include "testapi/comctl.h"
-#include "testapi/dialogs.h"
+#include "prefs_fixture.h"
 
 namespace {
 
 using namespace program_fixture;
-
-// A running program with the standard components, its preferences dialog
-// opened from the system menu.
-struct PrefsRun {
-    ProgramDir program{kStandard};
-    PrefsRun() {
-        program.listEngine();
-        program.chooseSkin();
-    }
-    // Runs the program and, on its GUI thread, drive(main, preferences).
-    void run(const std::function<void(HWND, HWND)>& drive) {
-        EXPECT_EQ(program.run("", [&](HWND main) {
-            program.onGui([&] {
-                SendMessage(main, WM_SYSCOMMAND, ID_PREFERENCES, 0);
-                HWND preferences = FindWindow("#32770", "Preferences");
-                ASSERT_NE(preferences, nullptr);
-                drive(main, preferences);
-            });
-        }), 0);
-    }
-};
-
-HWND treeOf(HWND preferences) { return GetDlgItem(preferences, IDC_PREFS_TREE); }
-
-bool clickPath(HWND preferences, const std::vector<std::string>& path) {
-    HTREEITEM item = testapi::findTreeItem(treeOf(preferences), path);
-    return item && testapi::clickTreeItem(treeOf(preferences), item);
-}
-
-std::string text(HWND window) {
-    char buffer[512] = {};
-    GetWindowText(window, buffer, sizeof buffer);
-    return buffer;
-}
-
-// The host pages on show.
-std::vector<HWND> visiblePages(HWND preferences) {
-    std::vector<HWND> pages;
-    for (HWND page = GetWindow(preferences, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT)) {
-        char className[64] = {};
-        GetClassName(page, className, sizeof className);
-        if (std::string(className) == "#32770" && IsWindowVisible(page)) pages.push_back(page);
-    }
-    return pages;
-}
-
-// The control of that id on the page on show; null when none shows it.
-HWND shownItem(HWND preferences, int id) {
-    for (HWND page : visiblePages(preferences))
-        if (HWND item = GetDlgItem(page, id)) return item;
-    return nullptr;
-}
-
-// The host pages on show, each named by its first control's text (a text
-// page by its group box's title).
-std::vector<std::string> shownPages(HWND preferences) {
-    std::vector<std::string> shown;
-    for (HWND page : visiblePages(preferences)) {
-        HWND group = GetDlgItem(page, IDC_TEXT_GROUP);
-        shown.push_back(group ? "text " + text(group) : text(GetWindow(page, GW_CHILD)));
-    }
-    return shown;
-}
-
-bool contains(const Lines& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+using namespace prefs_fixture;
 
 TEST(Preferences, TheTreeListsTheHostPagesAndEveryComponentWithItsPages) {
     PrefsRun run;
@@ -88,7 +19,7 @@ TEST(Preferences, TheTreeListsTheHostPagesAndEveryComponentWithItsPages) {
         saveScreenSnapshot("preferences_general");
     });
     const Lines expected = {
-        "General", "  Setup", "  Skins", "  About",
+        "General", "  Component Setup", "  Setup", "  Skins", "  About",
         "Components", "  engine", "    Settings", "    Advanced", "  buddy", "    Settings", "    Advanced",
         "  favorites", "  list", "    Settings", "    Advanced", "  logo", "    Settings", "    Advanced",
         "  menu", "    Settings", "    Advanced", "  msn", "    Settings", "    Advanced",
