@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Tessivar from its program directory.
+# Sets up, builds and starts Tessivar from its program directory: on the
+# desktop when there is one ($DISPLAY), headless otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/tools/setup.sh"
+[ "${TESSIVAR_SKIP_SETUP:-}" = 1 ] || bash "$root/tools/setup.sh"
 program="$root/build/program"
 cd "$program"
 # Paths in the settings files are Win32 paths: '\' for '/'.

@@ -14,3 +14,4 @@ target_sources(tessivar_platform PRIVATE
   desktop/tray.cpp
   desktop/windows.cpp)
 target_link_libraries(tessivar_platform PRIVATE X11::X11 X11::Xext PkgConfig::PULSE_SIMPLE)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/benchmarks ${CMAKE_CURRENT_BINARY_DIR}/desktop/benchmarks)
