@@ -1,5 +1,6 @@
 // Sound playback: wave files, resources and system sounds are checked and
-// recorded (testapi/shell.h); no audio is produced.
+// recorded (testapi/shell.h); on the desktop waves play through its sound
+// server, and without one PlaySound is FALSE.
 #pragma once
 
 #include "windef.h"
