@@ -6,6 +6,7 @@
 #include "desktop/sound.h"
 
 #include <pulse/error.h>
+#include <pulse/sample.h>
 #include <pulse/simple.h>
 #include <sys/stat.h>
 
@@ -15,7 +16,8 @@
 namespace platform::desktop {
 namespace {
 
-constexpr size_t kChunkMs = 20;  // how long a stop or a new sound may wait
+constexpr size_t kChunkMs = 20;   // how long a stop or a new sound may wait
+constexpr uint64_t kBufferMs = 100;
 
 // Whether a sound server listens, judged without asking it: a configured
 // server address, or the per-user socket. Never starts a server.
@@ -91,9 +93,16 @@ bool SoundPlayer::playJob(const Job& job) {
     spec.format = job.format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
     spec.channels = static_cast<uint8_t>(job.format.channels);
     spec.rate = static_cast<uint32_t>(job.format.sampleRate);
+    // A short buffer: a stop or the next sound is heard within it, and a wait ends soon after the sound.
+    pa_buffer_attr buffer{};
+    buffer.maxlength = static_cast<uint32_t>(-1);
+    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferMs * 1000, &spec));
+    buffer.prebuf = static_cast<uint32_t>(-1);
+    buffer.minreq = static_cast<uint32_t>(-1);
+    buffer.fragsize = static_cast<uint32_t>(-1);
     int error = 0;
     pa_simple* stream =
-        pa_simple_new(nullptr, "Tessivar", PA_STREAM_PLAYBACK, nullptr, "sound", &spec, nullptr, nullptr, &error);
+        pa_simple_new(nullptr, "Tessivar", PA_STREAM_PLAYBACK, nullptr, "sound", &spec, nullptr, &buffer, &error);
     if (!stream) return false;
     const uint8_t* samples = job.wave.data() + job.format.dataOffset;
     const size_t frame = static_cast<size_t>(job.format.channels) * job.format.bitsPerSample / 8;
