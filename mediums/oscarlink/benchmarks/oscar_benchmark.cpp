@@ -150,3 +150,37 @@ void SignOnBesideConnectedAccounts(benchmark::State& state) {
 BENCHMARK(SignOnBesideConnectedAccounts)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+// A call from the GUI thread into the medium (the lock and a lookup, as every
+// export does) while a BOS peer has stopped reading and the socket is full.
+// Goal: within 50 ms.
+void GuiCallWhileAPeerStopsReading(benchmark::State& state) {
+    testing::FakeOscarServer server({"--account", "me:secret"});
+    if (!server.ready() || !server.configure("stall me")) {
+        state.SkipWithError("the fake server did not start");
+        return;
+    }
+    OscarSettings settings;
+    useFakeServer(settings, server);
+    CountingSink sink;
+    OscarCore core(settings, &sink);
+    {
+        OscarCore::Guard guard(core);
+        for (int i = 0; i < 20000; ++i) {
+            std::string name = "waitingbuddy" + std::to_string(i);
+            core.addKnownBuddy(guard, name, name, "1:" + name + ":" + name, MEDIUM_AIM);
+        }
+    }
+    NetworkThread thread(core);
+    thread.start();
+    core.createSession(OscarCore::Guard(core), "me", "secret", "Tessivar User");
+    if (!server.waitForLine("STALLED bos me", 20)) {
+        state.SkipWithError("the peer did not stall");
+        return;
+    }
+    for (auto _ : state) {
+        OscarCore::Guard guard(core);
+        benchmark::DoNotOptimize(core.findSessionByName(guard, "me"));
+    }
+}
+BENCHMARK(GuiCallWhileAPeerStopsReading)->Unit(benchmark::kMicrosecond);
