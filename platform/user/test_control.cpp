@@ -2,6 +2,8 @@
 // and reading the window tree.
 #include "testapi/user.h"
 
+#include <future>
+
 #include "internal/control.h"
 #include "user_state.h"
 
@@ -81,6 +83,23 @@ bool pumpMessages() {
             case Pumped::Quit: return false;
             case Pumped::Message: break;
         }
+    }
+}
+
+bool runOnWindowThread(HWND hwnd, std::function<void()> work) {
+    if (!IsWindow(hwnd)) return false;
+    // A task dropped unrun (its thread ended) breaks the promise it holds.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
+    runOnOwner(hwnd, [done, work = std::move(work)] {
+        work();
+        done->set_value();
+    });
+    try {
+        ran.get();
+        return true;
+    } catch (const std::future_error&) {
+        return false;
     }
 }
 

@@ -24,6 +24,12 @@ void setScreenSize(int width, int height);
 // when it met WM_QUIT (which it consumes).
 bool pumpMessages();
 
+// Runs work on the thread that owns the window, when that thread next pumps
+// (its message loop or any modal loop), and waits until it has run; at once
+// on the owning thread itself. Tests drive a program's windows this way from
+// beside its message loop. False when the window or its thread is gone.
+bool runOnWindowThread(HWND hwnd, std::function<void()> work);
+
 // Mouse input at screen coordinates. Each call routes the event to the
 // capture window or to the window under the cursor (by z-order, window
 // region and WM_NCHITTEST; HTTRANSPARENT passes on to the window below),

@@ -257,5 +257,33 @@ TEST_F(CrossThreadTest, PostsFromOtherThreadsWakeTheLoop) {
     poster.join();
 }
 
+TEST_F(CrossThreadTest, WorkRunsOnTheWindowsThreadWhileItPumpsAndTheCallerWaits) {
+    OwnerThread owner;
+    DWORD ranOn = 0;
+    // Input injected from the work pumps the owner's own queue, so its effect
+    // is there when the work returns.
+    setHandler([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_USER) return 7;
+        return std::nullopt;
+    });
+    LRESULT answered = 0;
+    EXPECT_TRUE(testapi::runOnWindowThread(owner.hwnd(), [&] {
+        ranOn = GetCurrentThreadId();
+        PostMessage(owner.hwnd(), WM_USER + 1, 0, 0);
+        testapi::pumpMessages();
+        answered = SendMessage(owner.hwnd(), WM_USER, 0, 0);
+    }));
+    EXPECT_EQ(ranOn, owner.threadId());
+    EXPECT_EQ(answered, 7);
+    EXPECT_EQ(messagesOf(owner.hwnd(), {WM_USER + 1, WM_USER}), (std::vector<UINT>{WM_USER + 1, WM_USER}));
+
+    HWND mine = popup(0, 0, 10, 10, 0);
+    bool atOnce = false;
+    EXPECT_TRUE(testapi::runOnWindowThread(mine, [&] { atOnce = true; }));
+    EXPECT_TRUE(atOnce) << "on the owning thread the work runs at once";
+    DestroyWindow(mine);
+    EXPECT_FALSE(testapi::runOnWindowThread(mine, [] {}));
+}
+
 }  // namespace
 }  // namespace usertest
