@@ -526,6 +526,7 @@ BUDDY_STATES = ['offline', 'online', 'maybe', 'many-online', 'recent-online', 'r
 ICON_TYPES = [('normal', PAPER), ('hover', HOVER), ('select', SELECT)]
 MEDIUM_COLOURS = [(222, 170, 60), (92, 170, 96), (86, 140, 214), (180, 96, 190)]
 DECK_ICONS = ['expanded', 'collapsed', 'waiting', 'complete', 'active', 'close']
+HEADER_ICON = 10  # the DCC list's header icons end before its text
 GREEN, RED, AMBER = (70, 176, 88), (206, 74, 62), (230, 170, 50)
 
 
@@ -556,10 +557,11 @@ def state_icon(image, state, x, y):
 def deck_icon(image, name, x, y):
     cx, cy = x + 6, y + 6
     if name in ('expanded', 'collapsed'):
-        image.rect_outline(x + 2, y + 2, x + 11, y + 11, STEEL_DARK)
-        image.fill(x + 4, y + 6, x + 9, y + 7, INK)
+        # Left in the cell: the header text starts 10 pixels in.
+        image.rect_outline(x, y + 2, x + 9, y + 11, STEEL_DARK)
+        image.fill(x + 2, y + 6, x + 7, y + 7, INK)
         if name == 'collapsed':
-            image.fill(x + 6, y + 4, x + 7, y + 9, INK)
+            image.fill(x + 4, y + 4, x + 5, y + 9, INK)
     elif name == 'waiting':
         image.ring(cx, cy, 5, 1.4, AMBER)
         image.fill(cx, cy - 3, cx + 1, cy + 1, INK)
@@ -589,7 +591,8 @@ def draw_icons():
     y = 4 * ICON
     for column, name in enumerate(DECK_ICONS):
         deck_icon(image, name, column * ICON, y)
-        ICONS[(name, 'normal')] = (column * ICON, y, column * ICON + ICON, y + ICON)
+        width = HEADER_ICON if name in ('expanded', 'collapsed') else ICON
+        ICONS[(name, 'normal')] = (column * ICON, y, column * ICON + width, y + ICON)
     progress_y = 5 * ICON
     image.shade(0, progress_y, 59, progress_y + 7,
                 lambda x, yy: mix(mix(ACCENT, WHITE, 0.3), SELECT, yy / 6) if 0 < yy < 6 and 0 < x < 58 else STEEL_DARK)
