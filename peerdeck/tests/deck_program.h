@@ -12,6 +12,7 @@
 
 #include "model/skin_document.h"
 #include "program_fixture.h"
+#include "revision/buddy_revision.h"
 #include "route_peerdeck.h"
 #include "testapi/comdlg.h"
 #include "testapi/dialogs.h"
@@ -113,7 +114,7 @@ private:
     HWND m_window = nullptr;
     HWND m_list = nullptr;
     HMODULE m_engine = nullptr;
-    mutable skin::SkinDocument m_skin{skin::buddyRevision()};
+    mutable skin::SkinDocument m_skin{buddy::skinRevision()};
     HFONT m_rowFont = nullptr;
     int m_rowHeight = 0;
     int m_commandsSeen = 0;

@@ -6,6 +6,7 @@
 
 #include "geometry/skin_geometry.h"
 #include "paint/skin_painter.h"
+#include "revision/buddy_revision.h"
 #include "window/window_status.h"
 
 namespace peerdeck {
@@ -25,13 +26,6 @@ skin::WindowOptions managerOptions()
     skin::WindowOptions options = skin::dccWindowOptions();
     options.style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     options.showCommand = SW_HIDE;
-    return options;
-}
-
-skin::WindowOptions childOptions()
-{
-    skin::WindowOptions options = skin::dccWindowOptions();
-    options.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     return options;
 }
 
@@ -90,11 +84,11 @@ int hitZone(int x, int y, int width, int height)
 
 DccManagerWindow::DccManagerWindow(const EngineLink& engine)
     : skin::ChildWindow(managerOptions()),
-      m_skin(skin::buddyRevision()),
-      m_closeButton(childOptions(), skin::dccButtonOptions()),
-      m_scrollUpButton(childOptions(), skin::dccButtonOptions()),
-      m_scrollDownButton(childOptions(), skin::dccButtonOptions()),
-      m_scrollBar(childOptions(), skin::PositionOrigin::Bottom),
+      m_skin(buddy::skinRevision()),
+      m_closeButton(buddy::widgetOptions(), skin::dccButtonOptions()),
+      m_scrollUpButton(buddy::widgetOptions(), skin::dccButtonOptions()),
+      m_scrollDownButton(buddy::widgetOptions(), skin::dccButtonOptions()),
+      m_scrollBar(buddy::widgetOptions(), skin::PositionOrigin::Bottom),
       m_list(engine)
 {
 }
