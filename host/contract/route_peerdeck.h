@@ -27,7 +27,9 @@ enum DccOfferKind : int32_t {
 
 struct DccEvent {
     // Event 0: the engine's DCC id. Events 10 and 11: a pointer to a nick
-    // string (may be null) that the DCC manager may replace.
+    // string (may be null). Event 10 leaves it pointing to the nick chosen,
+    // in the DCC manager's own buffer: valid until its next event 10, never
+    // freed by the sender. Event 11 leaves it as it was.
     INT_PTR dccId;
     int32_t windowNumber;  // the engine window to answer in
     int32_t kind;          // event 0: a DccOfferKind; event 11: encrypted when nonzero
