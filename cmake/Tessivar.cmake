@@ -9,14 +9,29 @@ set(CMAKE_BUILD_RPATH ${TESSIVAR_PROGRAM_DIR})
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
 add_compile_options(-Wall -Wextra)
+# Sanitizer builds (tools/sanitize.sh): every report fails the test that made it.
+set(TESSIVAR_TEST_ENVIRONMENT "")
 if(TESSIVAR_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  set(TESSIVAR_TEST_ENVIRONMENT ";UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 elseif(TESSIVAR_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+  set(TESSIVAR_TEST_ENVIRONMENT ";TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
 elseif(NOT TESSIVAR_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TESSIVAR_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# Fuzz builds: everything instrumented for libFuzzer's coverage, with ASan and
+# UBSan; an undefined-behaviour report stops the run like a crash.
+if(TESSIVAR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT TESSIVAR_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "TESSIVAR_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++) and no TESSIVAR_SANITIZE")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # tessivar_component(NAME SOURCES ... [LIBS ...])
@@ -42,7 +57,7 @@ function(tessivar_test name)
   # Tests run headless even from a desktop session; the display's own tests
   # start a server of their own.
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "TESSIVAR_PROGRAM_DIR=${TESSIVAR_PROGRAM_DIR};TESSIVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSIVAR_HEADLESS=1")
+    ENVIRONMENT "TESSIVAR_PROGRAM_DIR=${TESSIVAR_PROGRAM_DIR};TESSIVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSIVAR_HEADLESS=1${TESSIVAR_TEST_ENVIRONMENT}")
 endfunction()
 
 # tessivar_benchmark(NAME SOURCES ... [LIBS ...])

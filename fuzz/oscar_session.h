@@ -1,0 +1,29 @@
+// A session of the OSCAR medium with a login and a BOS connection whose
+// peers are loopback sockets, so that handlers can answer as they do on line.
+#pragma once
+
+#include <memory>
+
+#include "core.h"
+
+namespace fuzz {
+
+class OscarSession {
+public:
+    OscarSession();
+    ~OscarSession();
+
+    oscar::OscarCore& core() { return *m_core; }
+    oscar::Session& session() { return *m_session; }
+    // The connection of that kind, made and connected on first use.
+    oscar::Connection& connection(uint16_t kind);
+    // Reads and drops what the medium sent, so its sends never block.
+    void drainPeers();
+
+private:
+    oscar::OscarSettings m_settings;
+    std::unique_ptr<oscar::OscarCore> m_core;
+    oscar::Session* m_session = nullptr;
+};
+
+}  // namespace fuzz
