@@ -46,17 +46,16 @@ struct Loopback {
         peers.push_back(peer);
         return peer;
     }
-    SOCKET connectClient() {
-        SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
+    void connectClient(medium::NetConnection& client) {
+        client.open();
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(port);
-        connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        connect(client.handle(), reinterpret_cast<sockaddr*>(&address), sizeof address);
         accept();
-        u_long nonBlocking = 1;
-        ioctlsocket(client, FIONBIO, &nonBlocking);
-        return client;
+        WSAPOLLFD connected{client.handle(), POLLOUT, 0};
+        WSAPoll(&connected, 1, 5000);
     }
     void closePeers() {
         for (SOCKET peer : peers) closesocket(peer);
@@ -81,9 +80,10 @@ OscarSession::OscarSession() {
     m_settings.prefs.setPrefInt(oscar::AUTO_RECONNECT, 0);
     m_settings.prefs.setPrefInt(oscar::IM_BUDDY_STATUS, 1);
     m_core = std::make_unique<oscar::OscarCore>(m_settings, &g_sink, 3);
-    m_core->addKnownBuddy("pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
-    m_core->addKnownBuddy("1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
-    m_session = m_core->createSession("me", "secret", "Tessivar User");
+    oscar::OscarCore::Guard guard(*m_core);
+    m_core->addKnownBuddy(guard, "pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
+    m_core->addKnownBuddy(guard, "1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
+    m_session = m_core->createSession(guard, "me", "secret", "Tessivar User");
     if (!m_session) abort();
     peers.accept();
 }
@@ -97,7 +97,7 @@ oscar::Connection& OscarSession::connection(uint16_t kind) {
     oscar::OscarCore::Guard guard(*m_core);
     if (oscar::Connection* existing = m_core->findConnection(*m_session, kind)) return *existing;
     oscar::Connection& made = m_core->newConnection(*m_session, kind);
-    made.socket = loopback().connectClient();
+    loopback().connectClient(made.net);
     made.connected = 1;
     return made;
 }
