@@ -45,6 +45,17 @@ COLORREF pixelOf(const Surface& surface, int x, int y) {
     return surface.contains(x, y) ? toColorRef(surface.row(y)[x]) : CLR_INVALID;
 }
 
+// The window with its children as the screen would show it, in window
+// coordinates; the GDI lock must be held.
+Surface composedWindow(HWND hwnd) {
+    RECT rect{};
+    Surface shown;
+    if (!GetWindowRect(hwnd, &rect)) return shown;
+    shown.resize(rect.right - rect.left, rect.bottom - rect.top);
+    composeWindow(shown, POINT{rect.left, rect.top}, hwnd, Region(rect));
+    return shown;
+}
+
 }  // namespace
 
 namespace testapi {
@@ -75,20 +86,14 @@ COLORREF screenPixel(int x, int y) { return pixelOf(composeScreen(), x, y); }
 
 bool saveWindowPng(HWND hwnd, const std::string& path) {
     Guard guard(gdiLock());
-    const Surface* surface = window::surface(hwnd);
-    return surface && writePng(*surface, path);
+    return writePng(composedWindow(hwnd), path);
 }
 
 bool saveScreenPng(const std::string& path) { return writePng(composeScreen(), path); }
 
 Pixels windowAsShown(HWND hwnd) {
     Guard guard(gdiLock());
-    RECT rect{};
-    if (!GetWindowRect(hwnd, &rect)) return {};
-    Surface shown;
-    shown.resize(rect.right - rect.left, rect.bottom - rect.top);
-    Region area(RECT{rect.left, rect.top, rect.right, rect.bottom});
-    composeWindow(shown, POINT{rect.left, rect.top}, hwnd, area);
+    const Surface shown = composedWindow(hwnd);
     Pixels pixels{shown.width, shown.height, {}};
     pixels.pixels.reserve(shown.pixels.size());
     for (uint32_t p : shown.pixels) pixels.pixels.push_back(toColorRef(p));

@@ -79,9 +79,22 @@ public:
             return 0;
         case WM_SETTEXT: {
             LRESULT result = DefWindowProc(m_hwnd, message, wParam, lParam);
+            if (type() == BS_GROUPBOX) shapeGroupBox(*this);
             invalidate();
             return result;
         }
+        case WM_CREATE:
+        case WM_SIZE:
+            if (type() == BS_GROUPBOX) shapeGroupBox(*this);
+            break;
+        case WM_SETFONT: {
+            LRESULT result = Control::handle(message, wParam, lParam);
+            if (type() == BS_GROUPBOX) shapeGroupBox(*this);
+            return result;
+        }
+        case WM_NCHITTEST:
+            if (type() == BS_GROUPBOX) return HTTRANSPARENT;
+            break;
         case WM_PAINT:
             paintButton(*this, m_check, m_pushed, m_focused);
             return 0;

@@ -171,6 +171,8 @@ private:
     DWORD type() const { return style() & 3; }
 
     void create(const CREATESTRUCT& create) {
+        // The scroll bar styles are for the list: the field itself has none.
+        SetWindowLongPtr(m_hwnd, GWL_STYLE, static_cast<LONG_PTR>(style() & ~(WS_VSCROLL | WS_HSCROLL)));
         int fieldHeight = lineHeight(*this) + 6;
         if (type() != CBS_SIMPLE) {
             m_listHeight = std::max(create.cy - fieldHeight, fieldHeight);

@@ -78,7 +78,58 @@ UINT prefixFlag(DWORD style, DWORD noPrefixBit) {
     return (style & noPrefixBit) ? DT_NOPREFIX : 0;
 }
 
+// A filled triangle pointing `toward`, centred in button: the glyph of
+// scroll-bar arrows and of a combo box's drop-down button.
+void arrowGlyph(HDC dc, const RECT& button, Direction toward, int color) {
+    const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+    const int rows = std::max(1, std::min({4, (button.right - button.left) / 3, (button.bottom - button.top) / 3}));
+    for (int i = 0; i < rows; ++i) {
+        // Row i from the triangle's base, which is 2 * rows - 1 pixels wide.
+        const int half = rows - 1 - i;
+        const int at = i - rows / 2;
+        switch (toward) {
+        case Direction::Down: line(dc, cx - half, cy + at, cx + half + 1, cy + at, color); break;
+        case Direction::Up: line(dc, cx - half, cy - at, cx + half + 1, cy - at, color); break;
+        case Direction::Right: line(dc, cx + at, cy - half, cx + at, cy + half + 1, color); break;
+        case Direction::Left: line(dc, cx - at, cy - half, cx - at, cy + half + 1, color); break;
+        }
+    }
+}
+
 }  // namespace
+
+GroupBoxLayout groupBoxLayout(const Control& box) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, fontOf(box));
+    const std::string text = box.windowText();
+    SIZE extent{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    RECT client;
+    GetClientRect(box.hwnd(), &client);
+    GroupBoxLayout layout;
+    layout.frame = RECT{client.left, client.top + metrics.tmHeight / 2, client.right, client.bottom};
+    if (!text.empty()) layout.label = RECT{client.left + 8, client.top, client.left + 12 + extent.cx, metrics.tmHeight};
+    return layout;
+}
+
+void shapeGroupBox(const Control& box) {
+    const GroupBoxLayout layout = groupBoxLayout(box);
+    const RECT& f = layout.frame;
+    HRGN shape = CreateRectRgn(f.left, f.top, f.right, f.bottom);
+    HRGN inside = CreateRectRgn(f.left + 2, f.top + 2, f.right - 2, f.bottom - 2);
+    CombineRgn(shape, shape, inside, RGN_DIFF);
+    DeleteObject(inside);
+    if (!IsRectEmpty(&layout.label)) {
+        HRGN label = CreateRectRgnIndirect(&layout.label);
+        CombineRgn(shape, shape, label, RGN_OR);
+        DeleteObject(label);
+    }
+    SetWindowRgn(box.hwnd(), shape, TRUE);
+}
 
 int lineHeight(const Control& control) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -99,13 +150,20 @@ void paintButton(const Control& button, int check, bool pushed, bool focused) {
     std::string text = button.windowText();
     paint.fillBackground();
     if (type == BS_GROUPBOX) {
-        SIZE extent{};
-        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-        RECT box{r.left, r.top + extent.cy / 2, r.right, r.bottom};
-        frame(dc, box, COLOR_BTNSHADOW);
-        RECT label{r.left + 8, r.top, r.left + 12 + extent.cx, r.top + extent.cy};
-        paint.fill(label, paint.brush());
-        DrawText(dc, text.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE);
+        // An etched frame: a shadow line with a highlight line inside it.
+        const GroupBoxLayout layout = groupBoxLayout(button);
+        RECT shadow = layout.frame;
+        shadow.right -= 1;
+        shadow.bottom -= 1;
+        RECT highlight = shadow;
+        OffsetRect(&highlight, 1, 1);
+        frame(dc, highlight, COLOR_BTNHIGHLIGHT);
+        frame(dc, shadow, COLOR_BTNSHADOW);
+        if (!IsRectEmpty(&layout.label)) {
+            paint.fill(layout.label, paint.brush());
+            RECT label = layout.label;
+            DrawText(dc, text.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE);
+        }
         return;
     }
     if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE)) {
@@ -326,8 +384,8 @@ void paintCombo(const Control& combo, const ComboPaint& p) {
         RECT arrow{r.right - button, r.top + 1, r.right - 1, r.bottom - 1};
         paint.fill(arrow, GetSysColorBrush(COLOR_BTNFACE));
         edge(dc, arrow, p.dropped);
-        int cx = (arrow.left + arrow.right) / 2, cy = (arrow.top + arrow.bottom) / 2;
-        for (int i = 0; i < 4; ++i) line(dc, cx - 3 + i, cy - 1 + i, cx + 4 - i, cy - 1 + i, COLOR_BTNTEXT);
+        if (p.dropped) OffsetRect(&arrow, 1, 1);
+        arrowGlyph(dc, arrow, Direction::Down, IsWindowEnabled(combo.hwnd()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     }
     if (!p.hasEdit && p.items->valid(p.current)) {
         RECT field{r.left + 2, r.top + 2, r.right - button - 2, r.bottom - 2};
@@ -367,10 +425,16 @@ void drawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& info)
     auto part = [&](int from, int to) {
         return vertical ? RECT{r.left, r.top + from, r.right, r.top + to} : RECT{r.left + from, r.top, r.left + to, r.bottom};
     };
-    for (RECT piece : {part(0, g.arrow), part(g.length - g.arrow, g.length), part(g.thumbStart, g.thumbStart + g.thumbLength)}) {
+    const RECT before = part(0, g.arrow), after = part(g.length - g.arrow, g.length);
+    for (RECT piece : {before, after, part(g.thumbStart, g.thumbStart + g.thumbLength)}) {
         FillRect(dc, &piece, GetSysColorBrush(COLOR_BTNFACE));
         edge(dc, piece, false);
     }
+    // The arrows are grey while there is nothing to scroll.
+    const int highest = info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0);
+    const int color = highest > info.nMin ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
+    arrowGlyph(dc, before, vertical ? Direction::Up : Direction::Left, color);
+    arrowGlyph(dc, after, vertical ? Direction::Down : Direction::Right, color);
 }
 
 void paintScrollBar(const Control& bar, const SCROLLINFO& info) {

@@ -68,6 +68,18 @@ void syncVerticalBar(const Control& control, int count, int page, int top);
 // itself for codes that do not move.
 int scrolledRow(WPARAM wParam, int top, int page, int count);
 
+// Where a group box draws: its frame and (when it has text) its label. The
+// rest of it is left out of its window region, so that the controls it
+// groups show and take clicks; shapeGroupBox keeps the region on the layout.
+struct GroupBoxLayout {
+    RECT frame{};
+    RECT label{};
+};
+GroupBoxLayout groupBoxLayout(const Control& box);
+void shapeGroupBox(const Control& box);
+
+enum class Direction { Up, Down, Left, Right };
+
 void paintButton(const Control& button, int check, bool pushed, bool focused);
 void paintStatic(const Control& label, HANDLE image, UINT imageType);
 void paintList(const Control& list, const ListPaint& paint);

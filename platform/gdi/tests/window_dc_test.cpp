@@ -2,7 +2,9 @@
 // background erase, client and window DCs, window regions, the screen DC and
 // the composed screen.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "testapi/gdi.h"
@@ -83,6 +85,31 @@ TEST_F(WindowPaint, PaintedWindowShowsAtChosenPixels) {
     EXPECT_EQ(testapi::windowPixel(hwnd, 100, 0), CLR_INVALID);
     EXPECT_TRUE(testapi::saveScreenPng("screen.png"));
     EXPECT_TRUE(testapi::saveWindowPng(hwnd, "window.png"));
+}
+
+// The RGB pixel at (x, y) of a PNG file, CLR_INVALID when unreadable or outside.
+COLORREF pngPixel(const char* path, int x, int y) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path)) return CLR_INVALID;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    if (!read || x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height))
+        return CLR_INVALID;
+    const png_byte* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+    return RGB(p[0], p[1], p[2]);
+}
+
+TEST_F(WindowPaint, SavedWindowShowsItsChildren) {
+    g_paint = [](HWND window, HDC dc) { fillClient(window, dc, GetParent(window) ? kRed : kBlue); };
+    HWND hwnd = popup(30, 20, 60, 40);
+    CreateWindowEx(0, "GdiPaintTest", "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 10, hwnd, nullptr, nullptr, nullptr);
+    testapi::pumpMessages();
+    ASSERT_TRUE(testapi::saveWindowPng(hwnd, "with_child.png"));
+    EXPECT_EQ(pngPixel("with_child.png", 5, 5), kBlue);
+    EXPECT_EQ(pngPixel("with_child.png", 15, 15), kRed);
+    EXPECT_EQ(pngPixel("with_child.png", 59, 39), kBlue);
 }
 
 TEST_F(WindowPaint, PaintingIsClippedToTheUpdateRegion) {

@@ -18,8 +18,8 @@ COLORREF windowPixel(HWND hwnd, int x, int y);
 // area, with the screen DC's drawing XORed on top.
 COLORREF screenPixel(int x, int y);
 
-// A top-level window as the screen shows it, its children included
-// (window coordinates, row by row).
+// A window as the screen shows it, its children included (window
+// coordinates, row by row).
 struct Pixels {
     int width = 0;
     int height = 0;
@@ -29,7 +29,8 @@ struct Pixels {
 Pixels windowAsShown(HWND hwnd);
 bool savePixelsPng(const Pixels& pixels, const std::string& path);
 
-// Writes a PNG; false when the object is unknown or the file cannot be written.
+// Writes a PNG; false when the object is unknown or the file cannot be
+// written. A window is saved as windowAsShown gives it.
 bool saveBitmapPng(HBITMAP bitmap, const std::string& path);
 bool saveWindowPng(HWND hwnd, const std::string& path);
 bool saveScreenPng(const std::string& path);

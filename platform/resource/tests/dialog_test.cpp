@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -430,6 +431,67 @@ TEST_F(Dialogs, PaintInSystemColoursWithTheChecksShown) {
     int middle = client.bottom / 2;
     EXPECT_EQ(pixelIn(aim, 6, middle), GetSysColor(COLOR_WINDOWTEXT));
     EXPECT_EQ(pixelIn(icq, 6, middle), GetSysColor(COLOR_WINDOW));
+    DestroyWindow(dialog);
+}
+
+// Whether a colour shows in part of a control (client coordinates) of the
+// dialog as it was shown.
+bool shows(const testapi::Pixels& shown, HWND dialog, HWND control, const RECT& area, COLORREF colour) {
+    RECT window;
+    GetWindowRect(dialog, &window);
+    POINT origin{0, 0};
+    ClientToScreen(control, &origin);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (shown.at(origin.x + x - window.left, origin.y + y - window.top) == colour) return true;
+    return false;
+}
+
+TEST_F(Dialogs, GroupedControlsComboArrowsAndScrollArrowsShow) {
+    HWND dialog = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_LOGIN), nullptr, loginProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    SetWindowPos(dialog, nullptr, 0, 0, 720, 340, SWP_NOMOVE | SWP_NOZORDER);
+    HWND page = CreateDialogParam(self(), MAKEINTRESOURCE(IDD_PAGE), dialog, nullptr, 0);
+    ASSERT_NE(page, nullptr);
+    SetWindowPos(page, nullptr, 360, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(page, SW_SHOW);
+    for (const char* name : {"one", "two", "three", "four", "five", "six"})
+        SendDlgItemMessage(dialog, IDC_ACCOUNTS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    ShowWindow(dialog, SW_SHOW);
+    UpdateWindow(dialog);
+    testapi::pumpMessages();
+    std::filesystem::create_directories("snapshots");
+    EXPECT_TRUE(testapi::saveWindowPng(dialog, "snapshots/dialog_controls.png"));
+    const testapi::Pixels shown = testapi::windowAsShown(dialog);
+
+    // The check box inside the group box shows its white box and takes the click.
+    HWND tray = GetDlgItem(page, IDC_TRAY);
+    RECT client;
+    GetClientRect(tray, &client);
+    EXPECT_TRUE(shows(shown, dialog, tray, RECT{4, client.bottom / 2, 8, client.bottom / 2 + 1}, GetSysColor(COLOR_WINDOW)));
+    POINT at{6, client.bottom / 2};
+    ClientToScreen(tray, &at);
+    testapi::click(at.x, at.y);
+    EXPECT_EQ(IsDlgButtonChecked(page, IDC_TRAY), BST_CHECKED);
+
+    // WS_VSCROLL is the combo box's list's: the field keeps its arrow button, with the arrow drawn.
+    HWND server = GetDlgItem(dialog, IDC_SERVER);
+    RECT frame;
+    GetWindowRect(server, &frame);
+    GetClientRect(server, &client);
+    EXPECT_EQ(client.right, frame.right - frame.left) << "no scroll bar strip";
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_TRUE(shows(shown, dialog, server, RECT{client.right - button, 2, client.right - 2, client.bottom - 2},
+                      GetSysColor(COLOR_BTNTEXT)));
+
+    // The list box's own bar shows an arrow in each button.
+    HWND accounts = GetDlgItem(dialog, IDC_ACCOUNTS);
+    GetClientRect(accounts, &client);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    EXPECT_TRUE(shows(shown, dialog, accounts, RECT{client.right + 1, 1, client.right + bar - 1, bar - 1}, text));
+    EXPECT_TRUE(shows(shown, dialog, accounts,
+                      RECT{client.right + 1, client.bottom - bar + 1, client.right + bar - 1, client.bottom - 1}, text));
     DestroyWindow(dialog);
 }
 
