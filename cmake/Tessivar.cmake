@@ -5,7 +5,9 @@
 set(TESSIVAR_PROGRAM_DIR ${CMAKE_BINARY_DIR}/program)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TESSIVAR_PROGRAM_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TESSIVAR_PROGRAM_DIR})
-set(CMAKE_BUILD_RPATH ${TESSIVAR_PROGRAM_DIR})
+# Binaries find the libraries they link relative to themselves ($ORIGIN), so
+# a program directory still runs once moved or copied elsewhere.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
 add_compile_options(-Wall -Wextra)

@@ -76,6 +76,9 @@ LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: onCreate(); return 0;
     case WM_DESTROY: onDestroy(); return 0;
+    case WM_ENDSESSION:
+        if (wParam) onEndSession();
+        return 0;
     case WM_TIMER: onTimer(wParam); return 0;
     case WM_SYSCOMMAND: onSysCommand(wParam, lParam); return 0;
     case WM_SETFOCUS: onFocus(); return 0;
@@ -106,6 +109,7 @@ LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void HostWindow::onCreate() {
+    m_starting = true;
     m_context.mainWindow = m_window;
     m_icons[0] = LoadIcon(m_context.instance, MAKEINTRESOURCE(IDI_TESSIVAR));
     m_icons[1] = LoadIcon(m_context.instance, MAKEINTRESOURCE(IDI_ARRIVED));
@@ -158,6 +162,18 @@ void HostWindow::onCreate() {
     SetTimer(m_window, kStartupDialogTimer, 1, nullptr);
 
     if (m_context.systemTray) addTrayIcon();
+    m_starting = false;
+    if (m_closeWhenStarted) PostMessage(m_window, WM_CLOSE, 0, 0);
+}
+
+// The session ends (a signal, the display gone): the window closes as when
+// the user closes it, hidden in the tray or not, saving the settings; during
+// the start-up, once it is done.
+void HostWindow::onEndSession() {
+    if (m_starting)
+        m_closeWhenStarted = true;
+    else
+        PostMessage(m_window, WM_CLOSE, 0, 0);
 }
 
 void HostWindow::onDestroy() {

@@ -53,6 +53,7 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void onCreate();
     void onDestroy();
+    void onEndSession();
     void onTimer(UINT_PTR id);
     void onSysCommand(WPARAM command, LPARAM lParam);
     void onFocus();
@@ -92,6 +93,8 @@ private:
     HFONT m_drawerFont = nullptr;
     bool m_fontAdded = false;
     bool m_startupDialogGuard = false;
+    bool m_starting = false;          // WM_CREATE runs the staged start-up
+    bool m_closeWhenStarted = false;  // the session ended during it
     SIZE m_minimum{0, 0};
     int m_drawerWidth = 0;
     int m_drawerSeparator = 100;

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "internal/display.h"
+#include "internal/session.h"
 
 namespace platform::display {
 namespace {
@@ -38,6 +40,10 @@ Backend* choose() {
         if (Backend* desktop = openDesktop()) return desktop;
         std::fprintf(stderr, "tessivar: cannot open display %s; running headless\n", std::getenv("DISPLAY"));
     }
+    // Nothing shows: say how the program is ended instead of closing its window.
+    if (session::endsOnSignals())
+        std::fprintf(stderr, "tessivar: running without a display; end it with Ctrl+C or kill %d (settings are saved)\n",
+                     static_cast<int>(getpid()));
     return new Headless;
 }
 

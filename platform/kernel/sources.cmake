@@ -17,3 +17,4 @@ target_sources(tessivar_platform PRIVATE
 # main() for programs written with WinMain.
 add_library(tessivar_winmain STATIC ${CMAKE_CURRENT_LIST_DIR}/winmain.cpp)
 target_link_libraries(tessivar_winmain PUBLIC tessivar_platform)
+target_include_directories(tessivar_winmain PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)

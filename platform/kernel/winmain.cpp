@@ -1,4 +1,6 @@
-// The program entry for programs written with WinMain (library tessivar_winmain).
+// The program entry for programs written with WinMain (library tessivar_winmain):
+// SIGINT, SIGTERM and SIGHUP end the program's session, then WinMain runs.
+#include "internal/session.h"
 #include "winbase.h"
 
 namespace {
@@ -20,4 +22,7 @@ constexpr int showDefault = 10;  // SW_SHOWDEFAULT
 
 }  // namespace
 
-int main() { return WinMain(GetModuleHandle(nullptr), nullptr, afterProgramName(GetCommandLine()), showDefault); }
+int main() {
+    platform::session::endOnSignals();
+    return WinMain(GetModuleHandle(nullptr), nullptr, afterProgramName(GetCommandLine()), showDefault);
+}

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "internal/control.h"
+#include "internal/session.h"
 #include "user_state.h"
 
 namespace platform::user {
@@ -65,6 +66,7 @@ void resetUser() {
     resetPopupMenus();
     resetAccelerators();
     resetMessageBoxes();
+    platform::session::reset();
     platform::control::registerSystemClasses();  // the standard controls stay available
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "internal/display.h"
+#include "internal/session.h"
 #include "user_state.h"
 #include "window_announce.h"
 
@@ -239,6 +240,7 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     State& s = state();
     HWND hwnd = nullptr;
     const DWORD requestedStyle = style;
+    bool unownedTopLevel = false;
     {
         Lock lock(s.mutex);
         std::shared_ptr<WindowClass> windowClass = findClass(s, className, instance);
@@ -292,6 +294,7 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
         else
             insertAtTop(s, *parentWindow, record);
         if (!child) announceProcess();
+        unownedTopLevel = !child && !owner;
     }
     CREATESTRUCT cs{param,  instance, menu, parent, height,     width,     y,
                     x,      static_cast<LONG>(requestedStyle), windowName, className, exStyle};
@@ -317,7 +320,9 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
         ShowWindow(hwnd, SW_SHOWMINIMIZED);
     else if (requestedStyle & WS_VISIBLE)
         ShowWindow(hwnd, SW_SHOW);
-    return IsWindow(hwnd) ? hwnd : nullptr;
+    if (!IsWindow(hwnd)) return nullptr;
+    if (unownedTopLevel) platform::session::topLevelCreated(hwnd);
+    return hwnd;
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
