@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "internal/handle_counter.h"
+
 namespace platform::comctl {
 
 TreeView::TreeView(HWND hwnd, const CREATESTRUCT& create) : Control(hwnd, create) {
@@ -21,7 +23,7 @@ HTREEITEM TreeView::insert(const TVINSERTSTRUCT& request) {
     TreeNode* parent = (request.hParent == TVI_ROOT || !request.hParent) ? &m_root : find(request.hParent);
     if (!parent) return nullptr;
     auto node = std::make_unique<TreeNode>();
-    node->handle = reinterpret_cast<HTREEITEM>(m_nextHandle++);
+    node->handle = handles::nextHandle<HTREEITEM>();
     node->parent = parent;
     node->depth = parent->depth + 1;
     const UINT mask = request.item.mask;

@@ -81,7 +81,6 @@ private:
 
     std::unordered_map<HTREEITEM, std::unique_ptr<TreeNode>> m_nodes;
     TreeNode m_root;
-    uintptr_t m_nextHandle = 0x10;
     TreeNode* m_selected = nullptr;
     TreeNode* m_hot = nullptr;
     TreeNode* m_dropTarget = nullptr;

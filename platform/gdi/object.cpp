@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "gdi/gdi_object.h"
+#include "internal/handle_counter.h"
 
 namespace platform::gdi {
 
@@ -11,7 +12,6 @@ namespace {
 
 struct Table {
     std::unordered_map<uintptr_t, std::unique_ptr<Object>> objects;
-    uintptr_t next = 0x10000;  // small values are class-brush colour indexes
 };
 
 Table& table() {
@@ -83,8 +83,7 @@ std::recursive_mutex& gdiLock() {
 HGDIOBJ addObject(std::unique_ptr<Object> object) {
     Guard guard(gdiLock());
     Table& t = table();
-    const uintptr_t value = t.next;
-    t.next += 4;
+    const uintptr_t value = handles::nextValue();
     t.objects.emplace(value, std::move(object));
     return reinterpret_cast<HGDIOBJ>(value);
 }

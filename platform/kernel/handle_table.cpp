@@ -1,7 +1,10 @@
-// The kernel handle table.
+// The kernel handle table, and the counter behind every handle value.
 #include "internal/handle_table.h"
 
+#include <atomic>
 #include <mutex>
+
+#include "internal/handle_counter.h"
 #include <unordered_map>
 
 namespace platform::handles {
@@ -10,7 +13,6 @@ namespace {
 struct Table {
     std::mutex mutex;
     std::unordered_map<uintptr_t, std::shared_ptr<KernelObject>> objects;
-    uintptr_t next = 0x100;
 };
 
 Table& table() {
@@ -20,11 +22,15 @@ Table& table() {
 
 }  // namespace
 
+uintptr_t nextValue() {
+    static std::atomic<uintptr_t> next{0x20000};
+    return next.fetch_add(4, std::memory_order_relaxed);
+}
+
 HANDLE add(std::shared_ptr<KernelObject> object) {
     Table& t = table();
+    const uintptr_t value = nextValue();
     std::lock_guard lock(t.mutex);
-    const uintptr_t value = t.next;
-    t.next += 4;  // like Win32 handles: multiples of four, far from -1
     t.objects.emplace(value, std::move(object));
     return reinterpret_cast<HANDLE>(value);
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "internal/handle_counter.h"
 #include "user_state.h"
 
 namespace platform::user {
@@ -12,7 +13,6 @@ namespace {
 struct Tables {
     std::mutex mutex;
     std::unordered_map<HACCEL, std::vector<ACCEL>> tables;
-    uintptr_t nextHandle = 0x40000;
 };
 
 Tables& tables() {
@@ -58,8 +58,7 @@ HACCEL WINAPI CreateAcceleratorTable(LPACCEL entries, int count) {
     if (!entries || count <= 0) return nullptr;
     Tables& t = tables();
     std::lock_guard lock(t.mutex);
-    t.nextHandle += 4;
-    auto handle = reinterpret_cast<HACCEL>(t.nextHandle);
+    const auto handle = platform::handles::nextHandle<HACCEL>();
     t.tables[handle].assign(entries, entries + count);
     return handle;
 }

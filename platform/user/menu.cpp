@@ -9,6 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "internal/handle_counter.h"
 #include "user_state.h"
 
 namespace platform::user {
@@ -17,7 +18,6 @@ namespace {
 struct Menus {
     std::mutex mutex;
     std::unordered_map<HMENU, Menu> menus;
-    uintptr_t nextHandle = 0x30000;
 };
 
 Menus& menus() {
@@ -103,8 +103,7 @@ void destroyLocked(HMENU handle) {
 HMENU createMenu(bool popup) {
     Menus& m = menus();
     std::lock_guard lock(m.mutex);
-    m.nextHandle += 4;
-    auto handle = reinterpret_cast<HMENU>(m.nextHandle);
+    const auto handle = handles::nextHandle<HMENU>();
     m.menus[handle].popup = popup;
     return handle;
 }

@@ -116,7 +116,6 @@ struct State {
     std::vector<std::shared_ptr<WindowClass>> classes;
     std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
     Window desktop;
-    uintptr_t nextHandle = 0x20000;
     ATOM nextAtom = 0xC000;
     int screenWidth = 1024;
     int screenHeight = 768;

@@ -4,17 +4,13 @@
 #include <cstring>
 
 #include "internal/display.h"
+#include "internal/handle_counter.h"
 #include "internal/session.h"
 #include "user_state.h"
 #include "window_announce.h"
 
 namespace platform::user {
 namespace {
-
-HWND nextHandle(State& s) {
-    s.nextHandle += 4;
-    return reinterpret_cast<HWND>(s.nextHandle);
-}
 
 // The window record goes away: waiting senders are released, timers killed.
 void removeRecord(HWND hwnd) {
@@ -263,7 +259,7 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
             height = child ? 0 : s.screenHeight * 3 / 4;
         }
         auto w = std::make_unique<Window>();
-        hwnd = nextHandle(s);
+        hwnd = platform::handles::nextHandle<HWND>();
         w->handle = hwnd;
         w->windowClass = windowClass;
         w->proc = windowClass->proc;

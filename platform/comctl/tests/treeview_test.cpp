@@ -216,6 +216,26 @@ TEST_F(TreeViewTest, DestroyingTheControlTellsEveryItem) {
     EXPECT_EQ(m_parent.codes(), std::vector<UINT>(8, TVN_DELETEITEM));
 }
 
+// Item handles come from the platform's one handle counter: an item of one
+// tree is never taken for an item of another, nor for any other handle.
+TEST_F(TreeViewTest, ItemsOfTwoTreesNeverShareAHandle) {
+    HWND other = m_parent.makeChild(WC_TREEVIEW, TVS_HASLINES, 200, 200);
+    HTREEITEM mine = add("Mine");
+    TVINSERTSTRUCT insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<char*>("Theirs");
+    HTREEITEM theirs = TreeView_InsertItem(other, &insert);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(text(theirs), "(bad)") << "another tree's item";
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(mine)));
+    EXPECT_FALSE(IsMenu(reinterpret_cast<HMENU>(theirs)));
+    DestroyWindow(other);
+}
+
 TEST_F(TreeViewTest, ItemDataReadsBackThroughMasks) {
     buildSample();
     TVITEM set{};
