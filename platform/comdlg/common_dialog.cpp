@@ -1,36 +1,16 @@
-// The common dialogs' shared machinery: answer queues, built frames and the
-// modal run.
+// The common dialogs' shared machinery: scripted answers and built frames.
 #include "comdlg/common_dialog.h"
 
-#include <deque>
-#include <mutex>
-
-#include "internal/modal_loop.h"
-
 namespace platform::comdlg {
-namespace {
 
-struct Answers {
-    std::mutex mutex;
-    std::deque<testapi::DialogChoice> file;
-    std::deque<testapi::DialogChoice> folder;
-};
-
-Answers& answers() {
-    static auto* state = new Answers;
-    return *state;
+FileScript& fileScript() {
+    static auto* script = new FileScript;  // never destroyed: dialogs may run during exit
+    return *script;
 }
 
-}  // namespace
-
-std::optional<testapi::DialogChoice> nextAnswer(DialogKind kind) {
-    Answers& a = answers();
-    std::lock_guard lock(a.mutex);
-    auto& queue = kind == DialogKind::File ? a.file : a.folder;
-    if (queue.empty()) return std::nullopt;
-    testapi::DialogChoice choice = std::move(queue.front());
-    queue.pop_front();
-    return choice;
+FolderScript& folderScript() {
+    static auto* script = new FolderScript;
+    return *script;
 }
 
 testapi::DialogChoice resolve(testapi::DialogChoice choice, HWND dialog, HWND child) {
@@ -63,35 +43,18 @@ dialog::DialogTemplate frame(const std::string& caption, int cx, int cy, const s
     return t;
 }
 
-void resetRecords() {
-    resetFileRecords();
-    resetFolderRecords();
-}
-
-void runModal(HWND dialog, HWND owner, const bool& done) {
-    if (!dialog) return;
-    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
-    user::runModalLoop([&] { return done || !IsWindow(dialog); },
-                       [&](MSG& msg) { return IsWindow(dialog) && IsDialogMessage(dialog, &msg) != FALSE; });
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
-    if (IsWindow(dialog)) DestroyWindow(dialog);
-}
-
 }  // namespace platform::comdlg
 
 namespace testapi {
 
-void queueFileDialogAnswer(DialogChoice choice) {
-    auto& a = platform::comdlg::answers();
-    std::lock_guard lock(a.mutex);
-    a.file.push_back(std::move(choice));
-}
+void queueFileDialogAnswer(DialogChoice choice) { platform::comdlg::fileScript().queue(std::move(choice)); }
+void queueFolderAnswer(DialogChoice choice) { platform::comdlg::folderScript().queue(std::move(choice)); }
+std::vector<FileDialogRecord> shownFileDialogs() { return platform::comdlg::fileScript().shown(); }
+std::vector<FolderBrowserRecord> shownFolderBrowsers() { return platform::comdlg::folderScript().shown(); }
 
-void queueFolderAnswer(DialogChoice choice) {
-    auto& a = platform::comdlg::answers();
-    std::lock_guard lock(a.mutex);
-    a.folder.push_back(std::move(choice));
+void resetCommonDialogs() {
+    platform::comdlg::fileScript().reset(DialogChoice::cancel());
+    platform::comdlg::folderScript().reset(DialogChoice::cancel());
 }
 
 }  // namespace testapi

@@ -1,20 +1,21 @@
-// What the file dialogs and the folder browser share: the test answers,
-// dialog frames built from a few fixed controls, and the modal run.
+// What the file dialogs and the folder browser share: their scripted test
+// answers with the records of what was shown, and dialog frames built from a
+// few fixed controls.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "internal/dialog_template.h"
+#include "internal/scripted_modal.h"
 #include "testapi/comdlg.h"
 
 namespace platform::comdlg {
 
-enum class DialogKind { File, Folder };
-
-// The next queued answer for this kind of dialog, or none.
-std::optional<testapi::DialogChoice> nextAnswer(DialogKind kind);
+using FileScript = ScriptedModal<testapi::FileDialogRecord, testapi::DialogChoice>;
+using FolderScript = ScriptedModal<testapi::FolderBrowserRecord, testapi::DialogChoice>;
+FileScript& fileScript();
+FolderScript& folderScript();
 
 // Resolves a Drive answer (running its function on the open dialog) to a
 // Choose or Cancel; a Drive that answers Drive again cancels.
@@ -29,15 +30,6 @@ struct FrameItem {
     int x, y, cx, cy;
 };
 dialog::DialogTemplate frame(const std::string& caption, int cx, int cy, const std::vector<FrameItem>& items);
-
-// Shows the dialog over a disabled owner and serves its thread's messages
-// until done holds or the dialog is gone; then destroys it.
-void runModal(HWND dialog, HWND owner, const bool& done);
-
-// Clears the file dialog and folder browser records.
-void resetRecords();
-void resetFileRecords();
-void resetFolderRecords();
 
 // Posted by a dialog to itself to take its next answer inside the modal loop.
 constexpr UINT kTakeAnswer = WM_APP + 0x3A51;

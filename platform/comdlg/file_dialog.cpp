@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "comdlg/common_dialog.h"
 #include "commdlg.h"
@@ -17,16 +16,6 @@ namespace {
 
 thread_local DWORD lastError = 0;
 
-struct FileRecords {
-    std::mutex mutex;
-    std::vector<testapi::FileDialogRecord> records;
-};
-
-FileRecords& fileRecords() {
-    static auto* state = new FileRecords;
-    return *state;
-}
-
 struct FileDialog {
     OPENFILENAME* info = nullptr;
     bool save = false;
@@ -36,15 +25,15 @@ struct FileDialog {
     bool accepted = false;
     DWORD error = 0;
     std::string current;  // the path last offered
-    size_t record = 0;
+    testapi::FileDialogRecord shown;
+    FileScript::Ticket record;
 };
 
 void noteTried(FileDialog& d, const std::string& path, bool accepted) {
-    FileRecords& r = fileRecords();
-    std::lock_guard lock(r.mutex);
-    if (d.record >= r.records.size()) return;
-    if (!path.empty()) r.records[d.record].tried.push_back(path);
-    r.records[d.record].accepted = accepted;
+    fileScript().update(d.record, [&](testapi::FileDialogRecord& r) {
+        if (!path.empty()) r.tried.push_back(path);
+        r.accepted = accepted;
+    });
 }
 
 std::vector<std::string> filterList(LPCSTR filter) {
@@ -174,7 +163,7 @@ void offer(FileDialog& d, const std::string& given) {
 }
 
 void takeAnswer(FileDialog& d) {
-    std::optional<testapi::DialogChoice> next = nextAnswer(DialogKind::File);
+    std::optional<testapi::DialogChoice> next = fileScript().ask(d.shown);
     if (!next) {
         std::fprintf(stderr, "File dialog \"%s\": no answer given, cancelled\n",
                      d.info->lpstrTitle ? d.info->lpstrTitle : (d.save ? "Save As" : "Open"));
@@ -271,19 +260,13 @@ BOOL runFileDialog(OPENFILENAME* info, bool save) {
     FileDialog d;
     d.info = info;
     d.save = save;
-    {
-        testapi::FileDialogRecord record;
-        record.save = save;
-        record.owner = info->hwndOwner;
-        record.title = info->lpstrTitle ? info->lpstrTitle : (save ? "Save As" : "Open");
-        record.flags = info->Flags;
-        record.filters = filterList(info->lpstrFilter);
-        record.initialFile.assign(info->lpstrFile, strnlen(info->lpstrFile, info->nMaxFile));
-        FileRecords& r = fileRecords();
-        std::lock_guard lock(r.mutex);
-        d.record = r.records.size();
-        r.records.push_back(record);
-    }
+    d.shown.save = save;
+    d.shown.owner = info->hwndOwner;
+    d.shown.title = info->lpstrTitle ? info->lpstrTitle : (save ? "Save As" : "Open");
+    d.shown.flags = info->Flags;
+    d.shown.filters = filterList(info->lpstrFilter);
+    d.shown.initialFile.assign(info->lpstrFile, strnlen(info->lpstrFile, info->nMaxFile));
+    d.record = fileScript().remember(d.shown);
     const std::string caption = info->lpstrTitle ? info->lpstrTitle : (save ? "Save As" : "Open");
     const auto t = frame(caption, 260, 62,
                          {{0x82, "File &name:", stc3, 0, 7, 8, 50, 10},
@@ -339,18 +322,12 @@ BOOL runFileDialog(OPENFILENAME* info, bool save) {
         }
     }
     PostMessage(dialog, kTakeAnswer, 0, 0);
-    runModal(dialog, owner, d.done);
+    dialog::runModal(dialog, owner, [&] { return d.done; });
     lastError = d.error;
     return d.accepted ? TRUE : FALSE;
 }
 
 }  // namespace
-
-void resetFileRecords() {
-    FileRecords& r = fileRecords();
-    std::lock_guard lock(r.mutex);
-    r.records.clear();
-}
 
 }  // namespace platform::comdlg
 
@@ -358,12 +335,3 @@ BOOL WINAPI GetOpenFileName(LPOPENFILENAME info) { return platform::comdlg::runF
 BOOL WINAPI GetSaveFileName(LPOPENFILENAME info) { return platform::comdlg::runFileDialog(info, true); }
 DWORD WINAPI CommDlgExtendedError(void) { return platform::comdlg::lastError; }
 
-namespace testapi {
-
-std::vector<FileDialogRecord> shownFileDialogs() {
-    auto& r = platform::comdlg::fileRecords();
-    std::lock_guard lock(r.mutex);
-    return r.records;
-}
-
-}  // namespace testapi

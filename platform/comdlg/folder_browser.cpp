@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "comdlg/common_dialog.h"
 #include "internal/dialog.h"
@@ -22,29 +21,18 @@ namespace {
 constexpr int kTitleId = 0x3742;
 constexpr int kPathId = 0x3744;
 
-struct FolderRecords {
-    std::mutex mutex;
-    std::vector<testapi::FolderBrowserRecord> records;
-};
-
-FolderRecords& folderRecords() {
-    static auto* state = new FolderRecords;
-    return *state;
-}
-
 struct FolderBrowser {
     BROWSEINFO* info = nullptr;
     HWND dialog = nullptr;
     bool done = false;
     std::string chosen;
-    size_t record = 0;
+    testapi::FolderBrowserRecord shown;
+    FolderScript::Ticket record;
 };
 
 template <class Change>
 void updateRecord(const FolderBrowser& b, Change change) {
-    FolderRecords& r = folderRecords();
-    std::lock_guard lock(r.mutex);
-    if (b.record < r.records.size()) change(r.records[b.record]);
+    folderScript().update(b.record, change);
 }
 
 bool isDirectory(const std::string& path) {
@@ -54,7 +42,7 @@ bool isDirectory(const std::string& path) {
 
 void takeAnswer(FolderBrowser& b) {
     while (!b.done) {
-        std::optional<testapi::DialogChoice> next = nextAnswer(DialogKind::Folder);
+        std::optional<testapi::DialogChoice> next = folderScript().ask(b.shown);
         if (!next) {
             std::fprintf(stderr, "Folder browser \"%s\": no answer given, cancelled\n",
                          b.info->lpszTitle ? b.info->lpszTitle : "");
@@ -111,12 +99,6 @@ INT_PTR CALLBACK folderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void resetFolderRecords() {
-    FolderRecords& r = folderRecords();
-    std::lock_guard lock(r.mutex);
-    r.records.clear();
-}
-
 }  // namespace platform::comdlg
 
 PIDLIST_ABSOLUTE WINAPI SHBrowseForFolder(LPBROWSEINFO info) {
@@ -124,16 +106,10 @@ PIDLIST_ABSOLUTE WINAPI SHBrowseForFolder(LPBROWSEINFO info) {
     if (!info) return nullptr;
     FolderBrowser b;
     b.info = info;
-    {
-        testapi::FolderBrowserRecord record;
-        record.owner = info->hwndOwner;
-        record.title = info->lpszTitle ? info->lpszTitle : "";
-        record.flags = info->ulFlags;
-        FolderRecords& r = folderRecords();
-        std::lock_guard lock(r.mutex);
-        b.record = r.records.size();
-        r.records.push_back(record);
-    }
+    b.shown.owner = info->hwndOwner;
+    b.shown.title = info->lpszTitle ? info->lpszTitle : "";
+    b.shown.flags = info->ulFlags;
+    b.record = folderScript().remember(b.shown);
     const auto t = frame("Browse for Folder", 220, 70,
                          {{0x82, info->lpszTitle ? info->lpszTitle : "", kTitleId, 0, 7, 7, 206, 20},
                           {0x81, "", kPathId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 30, 206, 12},
@@ -144,7 +120,7 @@ PIDLIST_ABSOLUTE WINAPI SHBrowseForFolder(LPBROWSEINFO info) {
     if (!dialog) return nullptr;
     if (info->lpfn) info->lpfn(dialog, BFFM_INITIALIZED, 0, info->lParam);
     PostMessage(dialog, kTakeAnswer, 0, 0);
-    runModal(dialog, owner, b.done);
+    platform::dialog::runModal(dialog, owner, [&] { return b.done; });
     updateRecord(b, [&](testapi::FolderBrowserRecord& r) { r.accepted = !b.chosen.empty(); });
     if (b.chosen.empty()) return nullptr;
     if (info->pszDisplayName) {
@@ -172,12 +148,3 @@ void WINAPI ILFree(PIDLIST_ABSOLUTE list) { std::free(list); }
 
 void WINAPI CoTaskMemFree(LPVOID memory) { std::free(memory); }
 
-namespace testapi {
-
-std::vector<FolderBrowserRecord> shownFolderBrowsers() {
-    auto& r = platform::comdlg::folderRecords();
-    std::lock_guard lock(r.mutex);
-    return r.records;
-}
-
-}  // namespace testapi

@@ -2,5 +2,4 @@
 target_sources(tessivar_platform PRIVATE
   comdlg/common_dialog.cpp
   comdlg/file_dialog.cpp
-  comdlg/folder_browser.cpp
-  comdlg/testapi.cpp)
+  comdlg/folder_browser.cpp)

@@ -3,6 +3,8 @@
 // metrics behind dialog units.
 #pragma once
 
+#include <functional>
+
 #include "internal/dialog_template.h"
 #include "wingdi.h"
 #include "winuser.h"
@@ -16,8 +18,16 @@ namespace platform::dialog {
 HWND create(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND parent, DLGPROC proc, LPARAM param,
             bool forceVisible = false);
 
-// Runs the dialog modally with owner disabled until EndDialog; destroys it
-// and returns EndDialog's result (-1 for a null dialog).
+// The one modal run of a dialog: the owner is disabled, then opened() runs
+// (a test's answer, say), and the thread's messages are served (the
+// dialog's keys through IsDialogMessage) until ended() holds or the dialog
+// is gone; then the owner is enabled again and the dialog destroyed.
+void runModal(HWND dialog, HWND owner, const std::function<bool()>& ended,
+              const std::function<void()>& opened = {});
+
+// Runs the dialog modally until EndDialog, answered by the next scripted
+// test answer if there is one; returns EndDialog's result (-1 for a null
+// dialog or one destroyed without it).
 INT_PTR runModal(HWND dialog, HWND owner);
 
 // Average character width and height of a font, from which dialog units

@@ -160,19 +160,30 @@ HWND create(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC pr
     return dialog;
 }
 
-INT_PTR runModal(HWND dialog, HWND owner) {
-    if (!dialog) return -1;
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+void runModal(HWND dialog, HWND owner, const std::function<bool()>& ended, const std::function<void()>& opened) {
+    if (!dialog) return;
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
-    DialogState* state = stateOf(dialog);
-    answerIfScripted(dialog);
-    if (state && !state->ended) {
-        user::runModalLoop([&] { return !IsWindow(dialog) || state->ended; },
-                           [&](MSG& msg) { return IsDialogMessage(dialog, &msg) != FALSE; });
-    }
-    INT_PTR result = state && IsWindow(dialog) ? state->result.load() : -1;
+    if (opened) opened();
+    if (IsWindow(dialog) && !ended())
+        user::runModalLoop([&] { return !IsWindow(dialog) || ended(); },
+                           [&](MSG& msg) { return IsWindow(dialog) && IsDialogMessage(dialog, &msg) != FALSE; });
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
+}
+
+INT_PTR runModal(HWND dialog, HWND owner) {
+    DialogState* state = stateOf(dialog);
+    INT_PTR result = -1;
+    // The result is read while the dialog (and so its state) still lives.
+    runModal(
+        dialog, owner,
+        [&] {
+            if (!state || !state->ended) return !state;
+            result = state->result.load();
+            return true;
+        },
+        [&] { answerIfScripted(dialog); });
     return result;
 }
 

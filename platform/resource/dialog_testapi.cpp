@@ -1,24 +1,20 @@
 // The dialogs' test interface: driving controls as a person would and
 // answering modal dialogs.
-#include <deque>
 #include <strings.h>
 
-#include <mutex>
-
+#include "internal/scripted_modal.h"
 #include "resource/controls.h"
 #include "resource/dialog_state.h"
 #include "testapi/dialogs.h"
 
 namespace {
 
-struct Answers {
-    std::mutex mutex;
-    std::deque<std::function<void(HWND)>> queue;
-};
+// A modal dialog is answered with a function that drives it.
+using DialogScript = platform::ScriptedModal<HWND, std::function<void(HWND)>>;
 
-Answers& answers() {
-    static auto* a = new Answers;
-    return *a;
+DialogScript& script() {
+    static auto* s = new DialogScript;  // never destroyed: dialogs may run during exit
+    return *s;
 }
 
 bool isClass(HWND hwnd, const char* name) {
@@ -41,15 +37,7 @@ HWND typingTarget(HWND control) {
 namespace platform::dialog {
 
 void answerIfScripted(HWND dialog) {
-    std::function<void(HWND)> answer;
-    {
-        Answers& a = answers();
-        std::lock_guard lock(a.mutex);
-        if (a.queue.empty()) return;
-        answer = std::move(a.queue.front());
-        a.queue.pop_front();
-    }
-    answer(dialog);
+    if (std::optional<std::function<void(HWND)>> answer = script().ask(dialog); answer && *answer) (*answer)(dialog);
 }
 
 }  // namespace platform::dialog
@@ -127,22 +115,8 @@ bool doubleClickItem(HWND dialog, int id, int index) {
     return true;
 }
 
-void answerNextDialog(std::function<void(HWND dialog)> answer) {
-    Answers& a = answers();
-    std::lock_guard lock(a.mutex);
-    a.queue.push_back(std::move(answer));
-}
-
-int pendingDialogAnswers() {
-    Answers& a = answers();
-    std::lock_guard lock(a.mutex);
-    return static_cast<int>(a.queue.size());
-}
-
-void clearDialogAnswers() {
-    Answers& a = answers();
-    std::lock_guard lock(a.mutex);
-    a.queue.clear();
-}
+void answerNextDialog(std::function<void(HWND dialog)> answer) { script().queue(std::move(answer)); }
+int pendingDialogAnswers() { return script().queuedCount(); }
+void clearDialogAnswers() { script().reset({}); }
 
 }  // namespace testapi

@@ -1,9 +1,9 @@
 // The help viewer: requests of "file::/topic" recorded, and in a desktop
 // session the help file opened with the desktop's opener.
 #include <filesystem>
-#include <mutex>
 
 #include "htmlhelp.h"
+#include "internal/call_log.h"
 #include "internal/path.h"
 #include "shell/launch.h"
 #include "testapi/shell.h"
@@ -11,14 +11,9 @@
 
 namespace {
 
-struct Help {
-    std::mutex mutex;
-    std::vector<testapi::HelpRecord> records;
-};
-
-Help& help() {
-    static auto* state = new Help;
-    return *state;
+platform::CallLog<testapi::HelpRecord>& help() {
+    static auto* log = new platform::CallLog<testapi::HelpRecord>;
+    return *log;
 }
 
 }  // namespace
@@ -37,11 +32,7 @@ HWND WINAPI HtmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
     }
     while (!record.topic.empty() && (record.topic[0] == '/' || record.topic[0] == '\\')) record.topic.erase(0, 1);
     record.file = name;
-    {
-        Help& h = help();
-        std::lock_guard lock(h.mutex);
-        h.records.push_back(record);
-    }
+    help().add(record);
     if (command == HH_CLOSE_ALL || name.empty()) return nullptr;
     const std::string host = platform::path::toHost(name);
     std::error_code failure;
@@ -56,16 +47,8 @@ HWND WINAPI HtmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
 
 namespace testapi {
 
-std::vector<HelpRecord> helpRequests() {
-    Help& h = help();
-    std::lock_guard lock(h.mutex);
-    return h.records;
-}
+std::vector<HelpRecord> helpRequests() { return help().records(); }
 
 }  // namespace testapi
 
-void platform::shell::resetHelp() {
-    Help& h = help();
-    std::lock_guard lock(h.mutex);
-    h.records.clear();
-}
+void platform::shell::resetHelp() { help().clear(); }

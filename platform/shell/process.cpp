@@ -12,6 +12,7 @@
 #include <mutex>
 #include <strings.h>
 
+#include "internal/call_log.h"
 #include "internal/handle_table.h"
 #include "internal/last_error.h"
 #include "internal/path.h"
@@ -24,11 +25,10 @@ namespace {
 namespace error = platform::error;
 
 struct Processes {
-    std::mutex mutex;
-    std::vector<testapi::ProcessRecord> records;
+    std::mutex mutex;  // guards the launch mode and the priority class
+    platform::CallLog<testapi::ProcessRecord> records;
     testapi::ProcessLaunch launch = testapi::ProcessLaunch::Run;
     DWORD ownPriorityClass = NORMAL_PRIORITY_CLASS;
-    unsigned generation = 0;  // records cleared by a reset belong to no child
 };
 
 Processes& processes() {
@@ -41,8 +41,7 @@ std::atomic<DWORD> nextRecordedId{0x7f000000};
 // A child process: started at once or at its thread's first resume.
 struct ChildProcess : platform::handles::Waitable {
     std::mutex mutex;
-    size_t record = 0;  // index into the records
-    unsigned generation = 0;
+    platform::CallLog<testapi::ProcessRecord>::Ticket record;
     std::vector<std::string> arguments;
     std::string directory;
     bool run = true;
@@ -69,9 +68,7 @@ struct ChildProcess : platform::handles::Waitable {
 
     template <class Change>
     void update(Change change) {
-        Processes& p = processes();
-        std::lock_guard lock(p.mutex);
-        if (generation == p.generation && record < p.records.size()) change(p.records[record]);
+        processes().records.update(record, change);
     }
 
     // Collects the exit status without blocking (or blocking, when asked).
@@ -198,9 +195,7 @@ BOOL WINAPI CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_
     if (isBatchFile(program)) {
         // There is no command interpreter to give it to.
         record.failed = true;
-        Processes& p = processes();
-        std::lock_guard lock(p.mutex);
-        p.records.push_back(record);
+        processes().records.add(record);
         return error::set(ERROR_BAD_EXE_FORMAT), FALSE;
     }
 
@@ -213,10 +208,8 @@ BOOL WINAPI CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_
         Processes& p = processes();
         std::lock_guard lock(p.mutex);
         child->run = p.launch == testapi::ProcessLaunch::Run;
-        child->record = p.records.size();
-        child->generation = p.generation;
-        p.records.push_back(record);
     }
+    child->record = processes().records.add(record);
     auto thread = std::make_shared<ChildThread>();
     thread->process = child;
     thread->suspendCount = (creationFlags & CREATE_SUSPENDED) ? 1 : 0;
@@ -294,11 +287,7 @@ void setProcessLaunch(ProcessLaunch launch) {
     p.launch = launch;
 }
 
-std::vector<ProcessRecord> createdProcesses() {
-    Processes& p = processes();
-    std::lock_guard lock(p.mutex);
-    return p.records;
-}
+std::vector<ProcessRecord> createdProcesses() { return processes().records.records(); }
 
 DWORD ownPriorityClass() { return GetPriorityClass(GetCurrentProcess()); }
 
@@ -306,9 +295,8 @@ DWORD ownPriorityClass() { return GetPriorityClass(GetCurrentProcess()); }
 
 void platform::shell::resetProcesses() {
     Processes& p = processes();
-    std::lock_guard lock(p.mutex);
     p.records.clear();
-    ++p.generation;
+    std::lock_guard lock(p.mutex);
     p.launch = testapi::ProcessLaunch::Record;
     p.ownPriorityClass = NORMAL_PRIORITY_CLASS;
 }

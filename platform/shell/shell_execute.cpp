@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 
+#include "internal/call_log.h"
 #include "internal/path.h"
 #include "shell/launch.h"
 #include "shellapi.h"
@@ -12,14 +12,9 @@
 
 namespace {
 
-struct Executions {
-    std::mutex mutex;
-    std::vector<testapi::ShellExecuteRecord> records;
-};
-
-Executions& executions() {
-    static auto* state = new Executions;
-    return *state;
+platform::CallLog<testapi::ShellExecuteRecord>& executions() {
+    static auto* log = new platform::CallLog<testapi::ShellExecuteRecord>;
+    return *log;
 }
 
 HINSTANCE answer(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
@@ -50,9 +45,7 @@ HINSTANCE WINAPI ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR 
     record.showCommand = showCommand;
     auto keep = [&record](INT_PTR code) {
         record.result = code;
-        Executions& e = executions();
-        std::lock_guard lock(e.mutex);
-        e.records.push_back(record);
+        executions().add(record);
         return answer(code);
     };
     if (!record.operation.empty() && record.operation != "open") return keep(SE_ERR_NOASSOC);
@@ -78,16 +71,8 @@ HINSTANCE WINAPI ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR 
 
 namespace testapi {
 
-std::vector<ShellExecuteRecord> shellExecutions() {
-    Executions& e = executions();
-    std::lock_guard lock(e.mutex);
-    return e.records;
-}
+std::vector<ShellExecuteRecord> shellExecutions() { return executions().records(); }
 
 }  // namespace testapi
 
-void platform::shell::resetShellExecutions() {
-    Executions& e = executions();
-    std::lock_guard lock(e.mutex);
-    e.records.clear();
-}
+void platform::shell::resetShellExecutions() { executions().clear(); }

@@ -2,11 +2,11 @@
 // call recorded; with the desktop it plays through the sound server.
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <vector>
 #include <strings.h>
 
+#include "internal/call_log.h"
 #include "internal/display.h"
 #include "internal/path.h"
 #include "mmsystem.h"
@@ -16,14 +16,9 @@
 
 namespace {
 
-struct Sounds {
-    std::mutex mutex;
-    std::vector<testapi::SoundRecord> records;
-};
-
-Sounds& sounds() {
-    static auto* state = new Sounds;
-    return *state;
+platform::CallLog<testapi::SoundRecord>& sounds() {
+    static auto* log = new platform::CallLog<testapi::SoundRecord>;
+    return *log;
 }
 
 bool isWave(const unsigned char* header, size_t size) {
@@ -104,9 +99,7 @@ BOOL WINAPI PlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
     if (sound && !IS_INTRESOURCE(sound) && !(flags & SND_MEMORY)) record.sound = sound;
     record.flags = flags;
     record.played = played;
-    Sounds& s = sounds();
-    std::lock_guard lock(s.mutex);
-    s.records.push_back(record);
+    sounds().add(record);
     return played ? TRUE : FALSE;
 }
 
@@ -114,16 +107,8 @@ BOOL WINAPI sndPlaySound(LPCSTR sound, UINT flags) { return PlaySound(sound, nul
 
 namespace testapi {
 
-std::vector<SoundRecord> playedSounds() {
-    Sounds& s = sounds();
-    std::lock_guard lock(s.mutex);
-    return s.records;
-}
+std::vector<SoundRecord> playedSounds() { return sounds().records(); }
 
 }  // namespace testapi
 
-void platform::shell::resetSounds() {
-    Sounds& s = sounds();
-    std::lock_guard lock(s.mutex);
-    s.records.clear();
-}
+void platform::shell::resetSounds() { sounds().clear(); }

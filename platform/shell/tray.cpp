@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "internal/call_log.h"
 #include "internal/display.h"
 #include "shell/launch.h"
 #include "shellapi.h"
@@ -14,9 +15,9 @@
 namespace {
 
 struct Tray {
-    std::mutex mutex;
+    std::mutex mutex;  // guards the icons
     std::vector<testapi::TrayIconRecord> icons;
-    std::vector<testapi::TrayCallRecord> calls;
+    platform::CallLog<testapi::TrayCallRecord> calls;
 };
 
 Tray& tray() {
@@ -86,7 +87,7 @@ BOOL WINAPI Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
     default: break;
     }
     call.succeeded = done;
-    t.calls.push_back(call);
+    t.calls.add(call);
     return done ? TRUE : FALSE;
 }
 
@@ -98,11 +99,7 @@ std::vector<TrayIconRecord> trayIcons() {
     return t.icons;
 }
 
-std::vector<TrayCallRecord> trayCalls() {
-    Tray& t = tray();
-    std::lock_guard lock(t.mutex);
-    return t.calls;
-}
+std::vector<TrayCallRecord> trayCalls() { return tray().calls.records(); }
 
 bool clickTrayIcon(HWND hwnd, UINT id, UINT mouseMessage) {
     TrayIconRecord icon;

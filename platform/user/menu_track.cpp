@@ -3,14 +3,14 @@
 #include <strings.h>
 
 #include "menu.h"
-#include "scripted_modal.h"
+#include "internal/scripted_modal.h"
 #include "testapi/user.h"
 #include "user_state.h"
 
 namespace platform::user {
 namespace {
 
-using MenuScript = ScriptedModal<testapi::PopupMenuRecord, testapi::MenuChoice>;
+using MenuScript = platform::ScriptedModal<testapi::PopupMenuRecord, testapi::MenuChoice>;
 
 MenuScript& script() {
     static auto* s = new MenuScript;  // never destroyed: menus may be tracked during exit

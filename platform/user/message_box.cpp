@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "scripted_modal.h"
+#include "internal/scripted_modal.h"
 #include "testapi/user.h"
 #include "user_state.h"
 
 namespace platform::user {
 namespace {
 
-using BoxScript = ScriptedModal<testapi::MessageBoxRecord, int>;
+using BoxScript = platform::ScriptedModal<testapi::MessageBoxRecord, int>;
 
 BoxScript& script() {
     static auto* s = new BoxScript;  // never destroyed: boxes may be shown during exit

@@ -1,6 +1,7 @@
-// Scripted answers for modal UI that tests drive (message boxes, popup
-// menus): a queue of answers, then a handler; an answer that keeps the UI
-// open is waited for in a modal loop until another thread closes it.
+// Scripted answers for the modal UI tests drive (message boxes, popup menus,
+// dialogs, common dialogs): a queue of answers, then a handler; an answer
+// that keeps the UI open is waited for in a modal loop until another thread
+// closes it. What was shown is kept in a call log.
 #pragma once
 
 #include <deque>
@@ -9,14 +10,16 @@
 #include <optional>
 #include <vector>
 
+#include "internal/call_log.h"
 #include "internal/modal_loop.h"
 
-namespace platform::user {
+namespace platform {
 
 template <typename Record, typename Answer>
 class ScriptedModal {
 public:
     using Handler = std::function<Answer(const Record&)>;
+    using Ticket = typename CallLog<Record>::Ticket;
 
     void queue(Answer answer) {
         std::lock_guard lock(m_mutex);
@@ -31,7 +34,8 @@ public:
     // The scripted answer for a record, none when nothing is scripted. When
     // keepsOpen(answer) holds, the calling thread serves its messages until
     // close() gives the final answer.
-    std::optional<Answer> ask(const Record& record, const std::function<bool(const Answer&)>& keepsOpen) {
+    std::optional<Answer> ask(const Record& record,
+                              const std::function<bool(const Answer&)>& keepsOpen = [](const Answer&) { return false; }) {
         std::optional<Answer> answer;
         Handler handler;
         {
@@ -44,12 +48,12 @@ public:
         }
         if (!answer && handler) answer = handler(record);
         if (!answer || !keepsOpen(*answer)) return answer;
-        Open open{currentThreadId(), std::nullopt};
+        Open open{user::currentThreadId(), std::nullopt};
         {
             std::lock_guard lock(m_mutex);
             m_open.push_back(&open);
         }
-        runModalLoop([&] {
+        user::runModalLoop([&] {
             std::lock_guard lock(m_mutex);
             return open.closedWith.has_value();
         });
@@ -66,38 +70,42 @@ public:
             m_open.front()->closedWith = std::move(answer);
             threadId = m_open.front()->threadId;
         }
-        wakeThread(threadId);
+        user::wakeThread(threadId);
         return true;
     }
 
-    void remember(Record record) {
-        std::lock_guard lock(m_mutex);
-        m_shown.push_back(std::move(record));
+    // What was shown, in order; a ticket lets the caller note the outcome later.
+    Ticket remember(Record record) { return m_shown.add(std::move(record)); }
+    template <typename Change>
+    void update(const Ticket& ticket, Change change) {
+        m_shown.update(ticket, std::move(change));
     }
-
-    std::vector<Record> shown() {
-        std::lock_guard lock(m_mutex);
-        return m_shown;
-    }
+    std::vector<Record> shown() const { return m_shown.records(); }
 
     int openCount() {
         std::lock_guard lock(m_mutex);
         return static_cast<int>(m_open.size());
     }
 
+    int queuedCount() {
+        std::lock_guard lock(m_mutex);
+        return static_cast<int>(m_queued.size());
+    }
+
+    // Drops the script and the records; open UI closes with closeOpenWith.
     void reset(const Answer& closeOpenWith) {
         std::vector<DWORD> threads;
         {
             std::lock_guard lock(m_mutex);
             m_queued.clear();
             m_handler = nullptr;
-            m_shown.clear();
             for (Open* open : m_open) {
                 open->closedWith = closeOpenWith;
                 threads.push_back(open->threadId);
             }
         }
-        for (DWORD thread : threads) wakeThread(thread);
+        m_shown.clear();
+        for (DWORD thread : threads) user::wakeThread(thread);
     }
 
 private:
@@ -106,11 +114,11 @@ private:
         std::optional<Answer> closedWith;
     };
 
-    std::mutex m_mutex;
+    std::mutex m_mutex;  // guards the queue, the handler and the open list
     std::deque<Answer> m_queued;
     Handler m_handler;
-    std::vector<Record> m_shown;
     std::deque<Open*> m_open;
+    CallLog<Record> m_shown;
 };
 
-}  // namespace platform::user
+}  // namespace platform
