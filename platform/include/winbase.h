@@ -81,6 +81,7 @@ typedef struct _FILETIME {
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400  // a symbolic link, as the find functions report it
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 
 typedef struct _WIN32_FIND_DATA {

@@ -80,7 +80,8 @@ bool matchesWildcard(const char* pattern, const char* name) {
 
 struct FoundEntry {
     std::string name;
-    struct stat info;
+    struct stat info;  // of what the name leads to
+    bool link = false;
 };
 
 struct FindSearch : platform::handles::KernelObject {
@@ -90,7 +91,7 @@ struct FindSearch : platform::handles::KernelObject {
 
 void fillFindData(const FoundEntry& entry, LPWIN32_FIND_DATA found) {
     std::memset(found, 0, sizeof(*found));
-    found->dwFileAttributes = attributesOf(entry.info);
+    found->dwFileAttributes = attributesOf(entry.info) | (entry.link ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
     found->ftCreationTime = fileTimeOf(entry.info.st_ctim);
     found->ftLastAccessTime = fileTimeOf(entry.info.st_atim);
     found->ftLastWriteTime = fileTimeOf(entry.info.st_mtim);
@@ -192,7 +193,10 @@ HANDLE WINAPI FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA found) {
     while (const dirent* entry = ::readdir(dir)) {
         if (!matchesWildcard(namePattern.c_str(), entry->d_name)) continue;
         FoundEntry item{entry->d_name, {}};
-        if (::stat((directory + "/" + item.name).c_str(), &item.info) != 0) continue;  // dangling link
+        const std::string full = directory + "/" + item.name;
+        if (::stat(full.c_str(), &item.info) != 0) continue;  // dangling link
+        struct stat own;
+        item.link = ::lstat(full.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
         search->entries.push_back(std::move(item));
     }
     ::closedir(dir);

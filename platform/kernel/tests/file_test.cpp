@@ -89,6 +89,29 @@ TEST_F(Files, WildcardsMatchWithoutRegardToCaseInNameOrder) {
     EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
 }
 
+TEST_F(Files, FoundSymbolicLinksAreMarkedAsReparsePoints) {
+    writeRaw("plain.txt", "x");
+    std::filesystem::create_directory(host("folder"));
+    std::filesystem::create_symlink(host("plain.txt"), host("linked.txt"));
+    std::filesystem::create_directory_symlink(host("folder"), host("linked folder"));
+    const struct {
+        const char* name;
+        DWORD attributes;
+    } cases[] = {
+        {"plain.txt", FILE_ATTRIBUTE_NORMAL},
+        {"folder", FILE_ATTRIBUTE_DIRECTORY},
+        {"linked.txt", FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_REPARSE_POINT},
+        {"linked folder", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+    };
+    for (const auto& c : cases) {
+        WIN32_FIND_DATA data;
+        HANDLE search = FindFirstFile(win(c.name).c_str(), &data);
+        ASSERT_NE(search, INVALID_HANDLE_VALUE) << c.name;
+        EXPECT_EQ(data.dwFileAttributes, c.attributes) << c.name;
+        FindClose(search);
+    }
+}
+
 TEST_F(Files, OperationsFailAsWin32Reports) {
     writeRaw("a.txt", "one");
     writeRaw("b.txt", "two");
