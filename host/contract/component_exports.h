@@ -90,11 +90,15 @@ typedef int32_t (*MakeListFn)(HWND parent, INT_PTR out[2]);
 typedef INT_PTR (*SetGetListFn)(MakeListFn makeList);
 typedef int32_t (*SetComponentsFn)(int32_t count, HMODULE* modules);
 
-// The favorites component's exports.
+// The favorites component's exports (favorites_list.h: what it sends the list window).
 typedef void (*SetListFn)(HWND listWindow);
 typedef void (*RefreshListFn)(void);
-typedef void (*OnDblClickFn)(const char* text);
+// The current folder's child count when the text named no folder to open.
+typedef int32_t (*OnDblClickFn)(const char* text);
 typedef void (*KillListFn)(int32_t value);
+
+// The logo's export.
+typedef void (*MinimizeControlFn)(int32_t paused);  // nonzero pauses the animation
 
 #ifdef __cplusplus
 }

@@ -54,7 +54,12 @@ void PieceSource::tileAcross(HBITMAP bitmap, const RECT& source, int x, int y, i
         copy(bitmap, x + done, y, std::min(step, length - done), source.bottom - source.top, source.left, source.top);
 }
 
-void paintSkinFrame(HDC target, SkinDocument& document, std::string_view component, int width, int height)
+namespace {
+
+// The eight pieces in their drawing order, each found by 'find' for the
+// frame's size and drawn offset by (dx, dy).
+template <class Find>
+void paintFramePieces(HDC target, Find find, int dx, int dy)
 {
     enum class Draw { Once, Across, Down };
     static constexpr struct {
@@ -67,9 +72,10 @@ void paintSkinFrame(HDC target, SkinDocument& document, std::string_view compone
     PieceSource pieces(target);
     for (const auto& piece : kPieces) {
         RECT destination, source;
-        HBITMAP bitmap = getComponentBitmap(document, component, piece.name, destination, source, width, height);
+        HBITMAP bitmap = find(piece.name, destination, source);
         if (!bitmap)
             continue;
+        OffsetRect(&destination, dx, dy);
         if (piece.draw == Draw::Across)
             pieces.tileAcross(bitmap, source, destination.left, destination.top, destination.right - destination.left);
         else if (piece.draw == Draw::Down)
@@ -78,6 +84,28 @@ void paintSkinFrame(HDC target, SkinDocument& document, std::string_view compone
             pieces.copy(bitmap, destination.left, destination.top, source.right - source.left,
                         source.bottom - source.top, source.left, source.top);
     }
+}
+
+}  // namespace
+
+void paintSkinFrame(HDC target, SkinDocument& document, std::string_view component, int width, int height)
+{
+    paintFramePieces(
+        target,
+        [&](const char* name, RECT& destination, RECT& source) {
+            return getComponentBitmap(document, component, name, destination, source, width, height);
+        },
+        0, 0);
+}
+
+void paintControlFrame(HDC target, const SkinControl& control, int width, int height, int dx, int dy)
+{
+    paintFramePieces(
+        target,
+        [&](const char* name, RECT& destination, RECT& source) {
+            return control.getBitmap(name, destination, source, width, height);
+        },
+        dx, dy);
 }
 
 }  // namespace skin

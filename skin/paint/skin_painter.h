@@ -34,5 +34,8 @@ private:
 // "upper"/"lower" tiled across and "left"/"right" tiled down their
 // destinations. Pieces the skin lacks are skipped.
 void paintSkinFrame(HDC target, SkinDocument& document, std::string_view component, int width, int height);
+// The same frame from a control's pieces, for a frame of width x height
+// drawn at (dx, dy).
+void paintControlFrame(HDC target, const SkinControl& control, int width, int height, int dx, int dy);
 
 }  // namespace skin
