@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "geometry/skin_geometry.h"
 #include "resource_ids.h"
 
 namespace {
@@ -73,6 +72,8 @@ LRESULT CALLBACK HostWindow::windowProc(HWND window, UINT message, WPARAM wParam
 }
 
 LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT framed = 0;
+    if (m_frame && message != WM_DESTROY && m_frame->handle(message, wParam, lParam, framed)) return framed;
     switch (message) {
     case WM_CREATE: onCreate(); return 0;
     case WM_DESTROY: onDestroy(); return 0;
@@ -120,11 +121,7 @@ void HostWindow::onCreate() {
     if (m_skin.loadSkin() != 0)
         m_services.messageBox(m_window, "Tessivar:Error parsing skin file.", "SKIN FILE ERROR",
                               HostServices::BoxButtons::Ok);
-    int tabWidth = 0;
-    if (const skin::ComponentSkin* main = m_skin.findComponent("Main Interface")) m_minimum = SIZE{main->minX, main->minY};
-    if (const skin::ComponentSkin* drawer = m_skin.findComponent("Drawer"))
-        if (const skin::SkinBackground* tab = drawer->findBackground("tab"); tab && tab->source)
-            tabWidth = tab->source->right - tab->source->left;
+    m_frame = std::make_unique<frame::MainFrame>(m_skin, m_registry, m_window, m_context.instance);
 
     // The first-run questionnaire is its own dialog; this records that it ran.
     if (!m_settings.firstTimeDone()) {
@@ -136,11 +133,11 @@ void HostWindow::onCreate() {
     RECT current;
     GetWindowRect(m_window, &current);
     SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    WindowPlacement placed = m_settings.placement(screen, {width(current), height(current)}, m_minimum, tabWidth);
-    m_drawerWidth = placed.drawerWidth;
-    MoveWindow(m_window, placed.left, placed.top, placed.width + placed.drawerWidth, placed.height, TRUE);
+    WindowPlacement placed =
+        m_settings.placement(screen, {width(current), height(current)}, m_frame->minimumSize(), m_frame->tabWidth());
+    const int drawerWidth = m_frame->setDrawer(placed.drawerWidth, m_settings.drawerSeparator());
+    MoveWindow(m_window, placed.left, placed.top, placed.width + drawerWidth, placed.height, TRUE);
 
-    m_drawerSeparator = m_settings.drawerSeparator();
     m_context.showConnectionDialogOnStartup = m_settings.showOnStartup();
     m_context.alwaysOnTop = m_settings.alwaysOnTop();
     SetWindowPos(m_window, m_context.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -152,12 +149,14 @@ void HostWindow::onCreate() {
     EnableMenuItem(systemMenu, SC_MOVE, MF_BYCOMMAND | MF_ENABLED);
     EnableMenuItem(systemMenu, SC_MINIMIZE, MF_BYCOMMAND | MF_GRAYED);
 
+    m_frame->create();
     m_registry.setWindow(m_window, m_context.instance);
     m_stages = std::make_unique<StartupStages>(m_registry, m_context, m_services, *this);
     DialogBoxParam(m_context.instance, MAKEINTRESOURCE(IDD_SPLASH), m_window, &HostWindow::splashProc,
                    reinterpret_cast<LPARAM>(this));
 
     ShowWindow(m_window, SW_SHOW);
+    m_frame->layoutDrawer();
     m_popup = LoadMenu(m_context.instance, MAKEINTRESOURCE(IDM_POPUP));
     SetTimer(m_window, kStartupDialogTimer, 1, nullptr);
 
@@ -192,8 +191,8 @@ void HostWindow::onDestroy() {
     settings.showOnStartup = m_context.showConnectionDialogOnStartup;
     settings.systemTray = m_context.systemTray != 0;
     GetWindowRect(m_window, &settings.window);
-    settings.drawerWidth = m_drawerWidth;
-    settings.drawerSeparator = m_drawerSeparator;
+    settings.drawerWidth = m_frame->drawerWidth();
+    settings.drawerSeparator = m_frame->separator();
     m_settings.writeShutdown(settings);
 
     for (int i = 0; i < m_registry.count(); ++i) m_registry.record(i)->hideAll();
@@ -347,22 +346,11 @@ void HostWindow::toggleMainWindowShown() { ShowWindow(m_window, IsWindowVisible(
 
 // ---- StartupView -----------------------------------------------------------
 
-SIZE HostWindow::bodySize() {
-    RECT r;
-    GetWindowRect(m_window, &r);
-    return {width(r) - m_drawerWidth, height(r)};
-}
+SIZE HostWindow::bodySize() { return m_frame->bodySize(); }
 
 StartupView::Placement HostWindow::mainControl(const char* name) {
     Placement placement;
-    const skin::ComponentSkin* main = m_skin.findComponent("Main Interface");
-    const skin::IControl* control = main ? main->findIControl(name) : nullptr;
-    if (!control) return placement;
-    placement.visible = control->visible;
-    if (control->rect) {
-        SIZE body = bodySize();
-        placement.rect = skin::resolveRect(*control->rect, body.cx, body.cy);
-    }
+    placement.rect = m_frame->mainControlRect(name, &placement.visible);
     return placement;
 }
 
@@ -394,11 +382,15 @@ HFONT HostWindow::createDrawerFont() {
     return m_drawerFont;
 }
 
-// The drawer's scroll widgets and their layout belong to the drawer, which
-// comes with the frame; the start-up only tells it where the list scrolled.
-void HostWindow::createScrollControls() {}
-void HostWindow::setDrawerScrollPosition(int) {}
-void HostWindow::setDrawerScrollRange(int) {}
+void HostWindow::createScrollControls() { m_frame->drawer().createScrollControls(channelsList()); }
+void HostWindow::setDrawerScrollPosition(int position) { m_frame->drawer().scrollControls().setPosition(position); }
+void HostWindow::setDrawerScrollRange(int range) { m_frame->drawer().scrollControls().setRange(range); }
+
+void HostWindow::attachFavorites(ComponentRecord& favorites, int32_t listId) {
+    m_frame->drawer().attachFavorites(favorites, listId);
+}
+
+void HostWindow::favoritesListEvent(int32_t event, INT_PTR value) { m_frame->drawer().favorites().listEvent(event, value); }
 
 void HostWindow::addToConnectionManager(ComponentRecord& record) { m_mediums.push_back(&record); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/main_frame.h"
 #include "host_settings.h"
 #include "message_flash.h"
 #include "model/skin_document.h"
@@ -45,6 +46,8 @@ public:
     void createScrollControls() override;
     void setDrawerScrollPosition(int position) override;
     void setDrawerScrollRange(int range) override;
+    void attachFavorites(ComponentRecord& favorites, int32_t listId) override;
+    void favoritesListEvent(int32_t event, INT_PTR value) override;
     void addToConnectionManager(ComponentRecord& record) override;
 
 private:
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<StartupStages> m_stages;
     PrefsDialog m_prefs;
     skin::SkinDocument m_skin;
+    std::unique_ptr<frame::MainFrame> m_frame;  // from the window's creation on
     HWND m_window = nullptr;
     HWND m_splash = nullptr;
     HBITMAP m_splashBitmaps[2] = {nullptr, nullptr};
@@ -95,8 +99,5 @@ private:
     bool m_startupDialogGuard = false;
     bool m_starting = false;          // WM_CREATE runs the staged start-up
     bool m_closeWhenStarted = false;  // the session ended during it
-    SIZE m_minimum{0, 0};
-    int m_drawerWidth = 0;
-    int m_drawerSeparator = 100;
     std::vector<ComponentRecord*> m_mediums;  // for the Connection Manager, in registry order
 };

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "component_placement.h"
+
 namespace {
 
 // The callbacks handed to components are plain C functions; they reach the
@@ -100,7 +102,7 @@ void StartupStages::stage1Drawer() {
     if (m_registry.findByType("list")) {
         m_drawerFont = m_view.createDrawerFont();
         if (m_view.drawerControlVisible("channels")) m_channelsList = createDrawerList(&channelsListCallback);
-        if (m_view.drawerControlVisible("favorites")) m_favoritesList = createDrawerList(nullptr);
+        if (m_view.drawerControlVisible("favorites")) m_favoritesList = createDrawerList(&favoritesListCallback);
     }
     m_view.createScrollControls();
     if (ComponentRecord* menu = m_registry.findByType("menu")) {
@@ -111,12 +113,7 @@ void StartupStages::stage1Drawer() {
             placed->place(r.left, r.top, r.right - r.left, r.bottom - r.top);
         if (placement.visible) menu->setConstraints(0);
     }
-    if (ComponentRecord* logo = m_registry.findByType("logo")) {
-        if (ComponentInstance* placed = logo->instance(0)) {
-            placed->place(5, m_view.bodySize().cy - 62, 119, 57);
-            logo->setConstraints(0);
-        }
-    }
+    placement::placeLogo(m_registry, m_view.bodySize());
 }
 
 void StartupStages::stage2Talk() {
@@ -126,8 +123,7 @@ void StartupStages::stage2Talk() {
     talk->initControl(-1, m_context.mainWindow);
     talk->initControls();
     m_context.talkAddCompPtr = talk->exportOf<AddCompPtrFn>("addCompPtr");
-    SIZE body = m_view.bodySize();
-    if (auto fn = talk->exportOf<SetMConstraintsFn>("setMConstraints")) fn(20, 50, body.cx - 20, body.cy - 54);
+    placement::placeConversationArea(m_registry, m_view.bodySize());
 }
 
 void StartupStages::stage3PeerdeckAndToolbar() {
@@ -140,18 +136,18 @@ void StartupStages::stage3PeerdeckAndToolbar() {
         peerdeck->initControls();
     }
     if (ComponentRecord* toolbar = m_registry.findByType("ToolBar")) {
-        const RECT r = m_view.mainControl("toolbar").rect;
-        if (ComponentInstance* placed = toolbar->instance(0))
-            placed->place(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        toolbar->setConstraints(0);
+        placement::placeToolbar(m_registry, m_view.mainControl("toolbar").rect);
         toolbar->initControls();
     }
 }
 
 void StartupStages::stage4Favorites() {
     UpdateListFn updateList = nullptr;
-    if (ComponentRecord* favorites = m_registry.findByType("favorites"))
+    if (ComponentRecord* favorites = m_registry.findByType("favorites")) {
         updateList = favorites->exportOf<UpdateListFn>("updateList");
+        // The drawer shows the favorites in their own list.
+        if (m_favoritesList != -1) m_view.attachFavorites(*favorites, m_favoritesList);
+    }
     if (ComponentRecord* talk = m_registry.findByType("talk"))
         if (auto fn = talk->exportOf<SetListResultsFn>("setListResults")) fn(updateList);
 }
@@ -230,6 +226,10 @@ void StartupStages::channelsListCallback(HWND listWindow, int32_t listId, int32_
     }
     if (ComponentRecord* talk = g_activeRegistry->findByType("talk"))
         if (auto fn = talk->exportOf<TalkStatusUpdateFn>("statusUpdate")) fn(listWindow, listId, event, value, extra);
+}
+
+void StartupStages::favoritesListCallback(HWND, int32_t, int32_t event, INT_PTR value, INT_PTR) {
+    if (g_activeView) g_activeView->favoritesListEvent(event, value);
 }
 
 int32_t StartupStages::makeListForBuddy(HWND parent, INT_PTR out[2]) {

@@ -24,6 +24,9 @@ public:
     virtual void createScrollControls() = 0;
     virtual void setDrawerScrollPosition(int position) = 0;
     virtual void setDrawerScrollRange(int range) = 0;
+    // The favorites component fills the drawer's favorites list.
+    virtual void attachFavorites(ComponentRecord& favorites, int32_t listId) = 0;
+    virtual void favoritesListEvent(int32_t event, INT_PTR value) = 0;
     virtual void addToConnectionManager(ComponentRecord& record) = 0;
 };
 
@@ -43,6 +46,9 @@ public:
     // the rest goes to the conversation component's statusUpdate.
     static void channelsListCallback(HWND listWindow, int32_t listId, int32_t event,
                                      intptr_t value, intptr_t extra);
+    // The favorites list's callback: its rows' events go to the drawer.
+    static void favoritesListCallback(HWND listWindow, int32_t listId, int32_t event, INT_PTR value,
+                                      INT_PTR extra);
     // The buddy list's list factory (setGetList).
     static int32_t makeListForBuddy(HWND parent, INT_PTR out[2]);
 

@@ -34,14 +34,6 @@ TOP = 3
 # (from unit, to unit): includes across layer-3 folders that the design has.
 SHARED = {("peerdeck", "buddy")}
 
-# Files that may cross until their code moves where it belongs: the drawer's
-# scroll-button owner routes list commands, and moves into the host with the
-# drawer.
-PENDING_MOVES = {
-    ("skin/widgets/list_scroll_buttons.cpp", "host/contract"),
-    ("skin/tests/widgets_test.cpp", "host/contract"),
-}
-
 
 def unit_of(relative):
     """The folder a source file belongs to, as the layer rules name it."""
@@ -66,8 +58,6 @@ def allowed(relative_from, relative_to):
     if relative_to.startswith("platform/internal/"):
         return unit_from == "platform"
     if unit_from == unit_to:
-        return True
-    if (relative_from, unit_to) in PENDING_MOVES:
         return True
     if level_of(unit_to) < level_of(unit_from):
         return True

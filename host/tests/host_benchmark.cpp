@@ -32,6 +32,8 @@ struct HeadlessWindow : StartupView, HostActions {
     void createScrollControls() override {}
     void setDrawerScrollPosition(int) override {}
     void setDrawerScrollRange(int) override {}
+    void attachFavorites(ComponentRecord&, int32_t) override {}
+    void favoritesListEvent(int32_t, INT_PTR) override {}
     void addToConnectionManager(ComponentRecord&) override {}
     HWND openPreferencesHidden() override { return nullptr; }
     void openPreferences() override {}

@@ -37,6 +37,12 @@ public:
     void createScrollControls() override { log("createScrollControls()"); }
     void setDrawerScrollPosition(int position) override { log("scrollPosition(" + std::to_string(position) + ")"); }
     void setDrawerScrollRange(int range) override { log("scrollRange(" + std::to_string(range) + ")"); }
+    void attachFavorites(ComponentRecord& favorites, int32_t listId) override {
+        log("attachFavorites(" + favorites.label() + "," + std::to_string(listId) + ")");
+    }
+    void favoritesListEvent(int32_t event, INT_PTR value) override {
+        log("favoritesEvent(" + std::to_string(event) + "," + std::to_string(value) + ")");
+    }
     void addToConnectionManager(ComponentRecord& record) override { log("addMedium(" + record.label() + ")"); }
 
     HWND openPreferencesHidden() override { log("openPreferencesHidden()"); return reinterpret_cast<HWND>(0x105); }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -64,6 +65,22 @@ struct ProgramDir {
         testapi::useRealClock();
         testapi::resetUser();
         fs::remove_all(root);
+    }
+
+    // The components as the build makes them (list.dll, menu.dll, ...),
+    // copied in from the build's program directory.
+    void addBuiltComponents(const Lines& files) {
+        for (const std::string& file : files)
+            fs::copy_file(builtProgramDir() / file, root / file, fs::copy_options::overwrite_existing);
+    }
+    // The default skin as the build draws it, in place of the test skin.
+    void useDefaultSkin() {
+        fs::copy(builtProgramDir() / "skins" / "default", root / "skins" / "Default",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    static fs::path builtProgramDir() {
+        const char* dir = std::getenv("TESSIVAR_PROGRAM_DIR");
+        return dir ? fs::path(dir) : fs::path(".");
     }
 
     // Copies a skin directory of the test fixtures into skins\.
@@ -151,6 +168,11 @@ private:
     HWND m_guiCall = nullptr;  // a hidden window of the test's thread, which runs the program
     std::mutex m_clock;  // held by the watcher while it moves the clock, or by a test that moves it
 };
+
+// The recording stand-ins for the components the main window does not hold,
+// and the built components it does.
+inline const Lines kRecordingCore = {"connect.dll", "oscar.dll", "talk.dll", "buddy.dll", "peerdeck.dll"};
+inline const Lines kWindowComponents = {"list.dll", "menu.dll", "toolbar.dll", "logo.dll", "favorites.dll"};
 
 inline const Lines kStandard = {"connect.dll", "list.dll", "oscar.dll", "talk.dll", "buddy.dll", "peerdeck.dll",
                          "menu.dll", "toolbar.dll", "msn.dll", "logo.dll", "favorites.dll"};

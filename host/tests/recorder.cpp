@@ -15,11 +15,26 @@ std::vector<std::string>& lines() {
     return log;
 }
 
+std::function<void(const std::string&)>& watcher() {
+    static std::function<void(const std::string&)> watching;
+    return watching;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void recorderLog(const char* line) {
+    std::function<void(const std::string&)> watching;
+    {
+        std::lock_guard lock(guard());
+        lines().emplace_back(line);
+        watching = watcher();
+    }
+    if (watching) watching(line);
+}
+
+void recorderWatch(std::function<void(const std::string& line)> watching) {
     std::lock_guard lock(guard());
-    lines().emplace_back(line);
+    watcher() = std::move(watching);
 }
 
 std::vector<std::string> recorderLines() {

@@ -39,7 +39,7 @@ TEST(StartupStages, RunsEveryStageInItsOrder) {
         "talk.setMConstraints(20,50,620,426)", "host.stage(3)",
         "peerdeck.setConstraints(0,{30,30,408,207})", "peerdeck.initControl(0)",
         "toolbar.setConstraints(0,{200,440,600,470})", "toolbar.initControl(0)", "host.stage(4)",
-        "talk.setListResults(ptr)", "host.stage(5)",
+        "host.attachFavorites(favorites,1)", "talk.setListResults(ptr)", "host.stage(5)",
         "host.addMedium(engine)", "engine.setNumber(0)", "engine.getVersion()", "engine.setDccPtr(ptr)",
         "talk.setFmmTrap(ptr)", "talk.setSendToEngine(ptr)", "engine.setWnd(16)", "engine.start()",
         "peerdeck.setSendToEngine(ptr)",
@@ -143,7 +143,7 @@ TEST(StartupStages, DrawerListsGetTheDrawersCreateRecord) {
         EXPECT_EQ(record.ownerMenu, nullptr);
     }
     EXPECT_EQ(g_created[0].callback, &StartupStages::channelsListCallback);
-    EXPECT_EQ(g_created[1].callback, nullptr) << "the favorites list reports nothing";
+    EXPECT_EQ(g_created[1].callback, &StartupStages::favoritesListCallback);
 }
 
 TEST(StartupStages, ChannelListScrollEventsStayWithTheDrawer) {

@@ -11,31 +11,6 @@
 namespace skin {
 namespace {
 
-struct Canvas {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-
-    Canvas(int width, int height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
-
 TEST(SkinFrame, CornersAreCopiedOnceAndEdgesTiledWithTheLastCopyCut)
 {
     const std::string directory = test::defaultSkinDirectory();
@@ -44,7 +19,7 @@ TEST(SkinFrame, CornersAreCopiedOnceAndEdgesTiledWithTheLastCopyCut)
     document.setPath(directory + "buddy.xml");
     ASSERT_EQ(document.loadSkin(), 0);
     const int width = 150, height = 236;
-    Canvas canvas(width, height);
+    test::Canvas canvas(width, height);
     paintSkinFrame(canvas.dc, document, "buddy", width, height);
 
     auto piece = [&](const char* name, RECT& destination) {

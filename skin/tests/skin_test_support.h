@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/skin_document.h"
+#include "windows.h"
 
 namespace skin::test {
 
@@ -48,5 +49,33 @@ inline std::unique_ptr<SkinDocument> loadSkinText(const std::string& xml,
         *result = loaded;
     return document;
 }
+
+// A 32-bit drawing surface of its own, to paint into and read back.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+
+    Canvas(int width, int height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        previous = SelectObject(dc, bitmap);
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+};
 
 }  // namespace skin::test

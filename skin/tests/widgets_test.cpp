@@ -1,16 +1,12 @@
 // Skinned widgets in real windows: button states and capture, scroll bar
-// arithmetic, paging and dragging, the drawer's routed scroll commands, and
-// painting checked pixel by pixel.
+// arithmetic, paging and dragging, and painting checked pixel by pixel.
 #include <gtest/gtest.h>
 
 #include "bitmap_files.h"
-#include "route.h"
-#include "route_list.h"
 #include "skin_test_support.h"
 #include "testapi/clock.h"
 #include "testapi/gdi.h"
 #include "testapi/user.h"
-#include "widgets/list_scroll_buttons.h"
 #include "widgets/skin_button.h"
 #include "widgets/skin_scroll_bar.h"
 
@@ -23,32 +19,14 @@ constexpr COLORREF kFlat = RGB(200, 0, 0);
 constexpr COLORREF kPush = RGB(0, 200, 0);
 constexpr COLORREF kOver = RGB(200, 200, 0);
 
-struct RouteRecord {
-    std::string target;
-    int event;
-    ListCommand command;
-};
-std::vector<RouteRecord> g_routes;
-
-LRESULT CALLBACK recordingHost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_ROUTE_EVENT) {
-        const auto* header = reinterpret_cast<const RouteHeader*>(wParam);
-        g_routes.push_back({header->target, header->event, *reinterpret_cast<const ListCommand*>(lParam)});
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class Widgets : public ::testing::Test {
 protected:
     void SetUp() override
     {
         testapi::useVirtualClock();
         testapi::resetUser();
-        g_routes.clear();
         WNDCLASSA parentClass{};
-        parentClass.lpfnWndProc = recordingHost;
+        parentClass.lpfnWndProc = DefWindowProcA;
         parentClass.lpszClassName = "widget test host";
         RegisterClassA(&parentClass);
         m_parent = CreateWindowExA(0, "widget test host", "host", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 300, 200,
@@ -354,42 +332,6 @@ TEST_F(Widgets, ScrollBarWithoutRoomToDragStaysAtTheStartWithoutReporting)
     testapi::mouseUp();
     EXPECT_EQ(bar.pos(), 0);
     EXPECT_TRUE(owner.positions.empty());
-}
-
-TEST_F(Widgets, DrawerScrollButtonsRouteStartAndAlwaysStop)
-{
-    ListScrollButtons owner(m_parent, 42);
-    SkinButton up, down;
-    up.setId(ListScrollButtons::kScrollUpId);
-    down.setId(ListScrollButtons::kScrollDownId);
-    for (SkinButton* button : {&up, &down})
-        button->setOwner(&owner);
-    up.moveTo(10, 10, 24, 24);
-    down.moveTo(10, 30, 24, 44);
-    ASSERT_TRUE(up.create(m_parent, nullptr, nullptr, "Tessivar Scroll Up Button"));
-    ASSERT_TRUE(down.create(m_parent, nullptr, nullptr, "Tessivar Scroll Down Button"));
-
-    click(kParentX + 15, kParentY + 15);  // press and release inside
-    testapi::mouseMove(kParentX + 15, kParentY + 35);
-    mouseDown();
-    testapi::mouseMove(kParentX + 250, kParentY + 150);
-    testapi::mouseUp();  // released outside: the scrolling stops all the same
-    testapi::mouseMove(kParentX + 15, kParentY + 15);
-    mouseDown();
-    SetCapture(m_parent);  // the capture taken away while pressed
-    const struct {
-        int sub;
-        intptr_t arg;
-    } expected[] = {{LIST_VIEW_SCROLL_START, 1}, {LIST_VIEW_SCROLL_STOP, 0}, {LIST_VIEW_SCROLL_START, -1},
-                    {LIST_VIEW_SCROLL_STOP, 0},  {LIST_VIEW_SCROLL_START, 1}, {LIST_VIEW_SCROLL_STOP, 0}};
-    ASSERT_EQ(g_routes.size(), std::size(expected));
-    for (std::size_t i = 0; i < g_routes.size(); ++i) {
-        EXPECT_EQ(g_routes[i].target, "list");
-        EXPECT_EQ(g_routes[i].event, LIST_VIEW);
-        EXPECT_EQ(g_routes[i].command.listId, 42);
-        EXPECT_EQ(g_routes[i].command.sub, expected[i].sub) << i;
-        EXPECT_EQ(g_routes[i].command.arg, expected[i].arg) << i;
-    }
 }
 
 TEST_F(Widgets, ScrollBarPaintsTheDefaultSkinsTroughAndThumbPieces)
