@@ -22,6 +22,7 @@ public:
     virtual DccMediumNode& node() = 0;
     // A record came or went: lay out, rebuild the rows, update the scroll bar, repaint.
     virtual void recordsChanged() = 0;
+    // Repaints when the thread is next idle.
     virtual void repaint() = 0;
     virtual void startRepaintTimer() = 0;
     virtual std::unique_ptr<TransferBar> makeBar(DccTransfer& transfer) = 0;

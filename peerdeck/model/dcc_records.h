@@ -58,7 +58,7 @@ public:
     virtual void place(int left, int top, int width, int height) = 0;  // and shows it
     virtual void hide() = 0;
     virtual void setHighlighted(bool highlighted) = 0;
-    virtual void repaint() = 0;
+    virtual void invalidate() = 0;  // painted when the thread is next idle
 };
 
 // Measures a text in the list's row font, in pixels.

@@ -93,9 +93,13 @@ Deck::~Deck()
     FreeLibrary(m_engine);
 }
 
+// The engine's calls return before the list paints, as its message loop
+// paints once idle; each helper lets the loop run before the test looks.
 INT_PTR Deck::route(int32_t event, DccEvent& record)
 {
-    return hook<EngineTestRoutePeerdeckFn>("engineTestRoutePeerdeck")(event, &record);
+    const INT_PTR result = hook<EngineTestRoutePeerdeckFn>("engineTestRoutePeerdeck")(event, &record);
+    testapi::pumpMessages();
+    return result;
 }
 
 void Deck::offerChat(int32_t dccId, const char* nick, bool encrypted, bool accepted)
@@ -118,17 +122,23 @@ void Deck::sendStarted(int32_t dccId, const char* nick, const char* file, int32_
 
 int32_t Deck::progress(int32_t dccId, int32_t sent, int32_t received)
 {
-    return hook<EngineTestDccProgressFn>("engineTestDccProgress")(dccId, sent, received);
+    const int32_t result = hook<EngineTestDccProgressFn>("engineTestDccProgress")(dccId, sent, received);
+    testapi::pumpMessages();
+    return result;
 }
 
 int32_t Deck::state(int32_t dccId, int32_t event)
 {
-    return hook<EngineTestDccStateFn>("engineTestDccState")(dccId, event);
+    const int32_t result = hook<EngineTestDccStateFn>("engineTestDccState")(dccId, event);
+    testapi::pumpMessages();
+    return result;
 }
 
 int32_t Deck::receive(int32_t dccId, int32_t bytes)
 {
-    return hook<EngineTestReceiveFn>("engineTestReceive")(dccId, bytes);
+    const int32_t result = hook<EngineTestReceiveFn>("engineTestReceive")(dccId, bytes);
+    testapi::pumpMessages();
+    return result;
 }
 
 Lines Deck::newCommands()

@@ -302,7 +302,7 @@ void rememberNicks(DeckProgram& deck, const Lines& nicks)
 {
     deck.write("DCC Nicks", "Num Nicks", std::to_string(nicks.size()).c_str());
     for (size_t i = 0; i < nicks.size(); ++i) {
-        char key[16];
+        char key[32];
         std::snprintf(key, sizeof key, "Nick%03zu", i);
         deck.write("DCC Nicks", key, nicks[i].c_str());
     }

@@ -34,7 +34,7 @@ Lines secondRow(Deck& deck, int row, const Lines& texts)
 }
 
 // How many of the bar's pixels, from the left, are not the list's background.
-int barFilled(Deck& deck, HWND bar, COLORREF background)
+int barFilled(HWND bar, COLORREF background)
 {
     int filled = 0;
     while (filled < 59 && testapi::windowPixel(bar, filled, 3) != background)
@@ -55,13 +55,13 @@ TEST(DccTransfers, ProgressMovesTheBarPercentageRateAndTimeLeft) {
         running.state(5, 0);
         atStart = secondRow(running, 3, {"Received: 0", "Bytes Left: 10000", "File Size: 10000", "Time Left: -",
                                          "BPS: 0"});
-        barAtStart = barFilled(running, running.bar(5), back);
+        barAtStart = barFilled(running.bar(5), back);
 
         running.wait(10000);
         running.progress(5, 0, 5000);
         halfWay = secondRow(running, 3, {"Received: 5000", "Bytes Left: 5000", "File Size: 10000",
                                          "Time Left: 10", "BPS: 500"});
-        barHalf = barFilled(running, running.bar(5), back);
+        barHalf = barFilled(running.bar(5), back);
         halfColour = running.listShows(kPercentX, 4 * running.rowHeight(), "50", RGB(128, 127, 0), back);
         activeIcon = running.listShowsIcon(10, 3 * running.rowHeight(), "active");
 
@@ -82,7 +82,7 @@ TEST(DccTransfers, ProgressMovesTheBarPercentageRateAndTimeLeft) {
 
         running.progress(5, 0, 10000);
         done = secondRow(running, 3, {"Received: 10000", "Bytes Left: 0"});
-        barDone = barFilled(running, running.bar(5), back);
+        barDone = barFilled(running.bar(5), back);
         // "100" runs past the list's edge; its first stroke shows the colour.
         for (int x = kPercentX; x < kPercentX + 8; ++x)
             for (int y = 4 * running.rowHeight(); y < 5 * running.rowHeight(); ++y)

@@ -139,10 +139,12 @@ void DccListWindow::updateScrollBar()
 
 void DccListWindow::repaint()
 {
-    skin::ChildWindow::repaint();
+    // Painted once when the thread is idle, however many reports came.
+    if (window())
+        InvalidateRect(window(), nullptr, FALSE);
     for (const RowMap::Bar& shown : m_rows.bars)
         if (shown.transfer->bar)
-            shown.transfer->bar->repaint();
+            shown.transfer->bar->invalidate();
 }
 
 void DccListWindow::activate()

@@ -58,6 +58,7 @@ public:
     // DccListView
     DccMediumNode& node() override { return *m_nodes.get(0); }
     void recordsChanged() override;
+    // Invalidates the list and its bars on screen.
     void repaint() override;
     void startRepaintTimer() override;
     std::unique_ptr<TransferBar> makeBar(DccTransfer& transfer) override;
@@ -67,18 +68,8 @@ public:
     void buttonReleased(skin::SkinButton& button, skin::ReleasePlace place) override;
     void scrolledTo(skin::SkinScrollBar& bar, int position) override;
 
-    // What the window shows, for its owner and for tests.
-    int rowHeight() const { return m_rowHeight; }
     int visibleRows() const { return m_visibleRows; }
-    int totalRows() const { return m_rows.totalRows; }
-    int firstRow() const { return m_rows.firstRow; }
-    bool showEmptyFolders() const { return m_showEmptyFolders; }
-    bool repaintTimerRunning() const { return m_repaintTimerRunning; }
-    const RowPosition& hover() const { return m_hover; }
-    const RowPosition& selection() const { return m_selection; }
-    const RowMap& rows() const { return m_rows; }
     const ListColours& colours() const { return m_colours; }
-    HFONT rowFont() const { return m_rowFont; }
     // Draws the skin icon of that name at (x, y), at its source size or cut
     // to the width and height given; nothing when the skin lacks it.
     void drawIcon(HDC dc, const char* name, int x, int y, int width = -1, int height = -1) const;

@@ -39,7 +39,6 @@ public:
     void setHostWindow(HWND host) { m_hostWindow = host; }
     void setUserDirectory(std::string directory) { m_userDirectory = std::move(directory); }
     void setSkinDirectory(std::string directory) { m_skinDirectory = std::move(directory); }
-    const std::string& iniPath() const { return m_iniPath; }
 
     // Reads the skin and peerdeck.ini and builds the window and its
     // children. A skin that cannot be read ends the program.

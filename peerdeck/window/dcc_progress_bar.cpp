@@ -34,7 +34,9 @@ DccProgressBar::DccProgressBar(DccListWindow& list, const DccTransfer& transfer)
 
 void DccProgressBar::place(int left, int top, int width, int height)
 {
-    skin::ChildWindow::moveTo(left, top, left + width, top + height);
+    const RECT& now = rect();
+    if (now.left != left || now.top != top || now.right != left + width || now.bottom != top + height)
+        skin::ChildWindow::moveTo(left, top, left + width, top + height);
     if (window() && !IsWindowVisible(window()))
         ShowWindow(window(), SW_SHOW);
 }
@@ -50,7 +52,13 @@ void DccProgressBar::setHighlighted(bool highlighted)
     if (highlighted == m_highlighted)
         return;
     m_highlighted = highlighted;
-    repaint();
+    invalidate();
+}
+
+void DccProgressBar::invalidate()
+{
+    if (window())
+        InvalidateRect(window(), nullptr, FALSE);
 }
 
 LRESULT DccProgressBar::forward(UINT message, int x, int y)

@@ -20,7 +20,7 @@ public:
     void place(int left, int top, int width, int height) override;
     void hide() override;
     void setHighlighted(bool highlighted) override;
-    void repaint() override { skin::ChildWindow::repaint(); }
+    void invalidate() override;
 
     bool highlighted() const { return m_highlighted; }
 
