@@ -14,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 
 targets=(oscar_frames oscar_snac oscar_wire oscar_server_list image_files ini_files skin_xml medium_settings proxy_replies
-         display_text list_commands rc)
+         display_text list_commands peerdeck_names rc)
 
 # Seed inputs: the files of the tree a target's parser is meant for, as
 # "folder pattern" pairs (the default skin is drawn into the build).
