@@ -84,8 +84,9 @@ int32_t TalkState::addCompPtr(int32_t event, void* payload) {
     case TALK_TEXT_LINE: {
         auto* record = static_cast<TextLineRecord*>(payload);
         if (!record) return 0;
-        TalkWindow* window = record->name ? conversationNamed(record->medium, record->cid, record->name)
-                                          : console(record->medium, record->cid);
+        TalkWindow* window = record->name            ? conversationNamed(record->medium, record->cid, record->name)
+                             : record->windowId != -1 ? conversation(record->windowId)
+                                                      : console(record->medium, record->cid);
         if (window) window->lines.push_back(copy(record->text));
         return 0;
     }

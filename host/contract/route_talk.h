@@ -69,9 +69,9 @@ struct MessageRecord {
 struct TextLineRecord {
     int32_t cid;
     int32_t medium;
-    const char* name;  // window name, or null for the session's console
+    const char* name;  // window name, or null for the session's console or a window named by id
     const char* text;
-    int32_t windowId;  // always -1: the window is named
+    int32_t windowId;  // -1 when the window is named; the MSN medium names its windows by id
     int32_t reserved;  // 0
 };
 

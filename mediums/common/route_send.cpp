@@ -68,6 +68,15 @@ void MediumRoutes::sendTextLine(int32_t cid, int32_t medium, const char* windowN
     route("talk", TALK_TEXT_LINE, 0, &record);
 }
 
+void MediumRoutes::sendTextLineToWindow(int32_t cid, int32_t medium, int32_t windowId, const char* text) {
+    TextLineRecord record{};
+    record.cid = cid;
+    record.medium = medium;
+    record.text = text;
+    record.windowId = windowId;
+    route("talk", TALK_TEXT_LINE, 0, &record);
+}
+
 void MediumRoutes::sendFormattedLine(int32_t cid, int32_t medium, const char* windowName, const char* format,
                                      va_list values) {
     char line[kTextLineLimit + 1] = {};
@@ -152,6 +161,17 @@ void MediumRoutes::sendBuddyEvent(int32_t cid, const char* buddyKey, const char*
     record.event = event;
     record.idle = idle;
     route("buddy", event, 0, &record);
+}
+
+void MediumRoutes::sendRekey(const char* buddyKey, const char* displayName, const char* newKey, int32_t medium) {
+    BuddyEvent record{};
+    record.cid = -1;
+    record.buddyKey = buddyKey;
+    record.displayName = displayName;
+    record.newKey = newKey;
+    record.medium = medium;
+    record.event = BUDDY_REKEY;
+    route("buddy", BUDDY_REKEY, 0, &record);
 }
 
 void MediumRoutes::sendNewBuddyEntry(const char* group, const char* buddy, const char* buddyKey, int32_t medium,

@@ -59,6 +59,8 @@ public:
     void printToWindow(int32_t cid, bool isIcq, const char* windowName, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
     void sendTextLine(int32_t cid, int32_t medium, const char* windowName, const char* text);
+    // For a medium that names its conversation windows by id.
+    void sendTextLineToWindow(int32_t cid, int32_t medium, int32_t windowId, const char* text);
 
     // Talk event 27; the answer is the new window's id.
     int32_t openConversation(int32_t cid, const char* name, int32_t medium, bool detached, bool byUser);
@@ -74,6 +76,9 @@ public:
     // Buddy events 0, 1 and 5-8 (presence; `idle` is read by event 7 only).
     void sendBuddyEvent(int32_t cid, const char* buddyKey, const char* connectionLabel, int32_t medium,
                         int32_t event, int32_t idle);
+    // Buddy event 9: the entry of `buddyKey` is known as `newKey` and shown
+    // as `displayName` from now on.
+    void sendRekey(const char* buddyKey, const char* displayName, const char* newKey, int32_t medium);
     // Buddy event 3: an entry the medium found (a server-side list item) for
     // the buddy list to add under `group`.
     void sendNewBuddyEntry(const char* group, const char* buddy, const char* buddyKey, int32_t medium,

@@ -1,0 +1,122 @@
+// The medium's routed sends, by session; the records themselves are built by
+// medium::MediumRoutes.
+#include "routes.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+
+#include "records.h"
+
+namespace msn {
+
+namespace {
+
+std::string formatLine(const char* format, va_list values) {
+    char line[medium::kTextLineLimit + 1] = {};
+    vsnprintf(line, sizeof line, format, values);
+    return line;
+}
+
+}  // namespace
+
+void MsnOutbox::printToConsole(const MsnSession& session, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    std::string line = formatLine(format, values);
+    va_end(values);
+    queue([cid = session.cid, line](medium::MediumRoutes& routes) {
+        routes.sendTextLine(cid, MEDIUM_MSN, nullptr, line.c_str());
+    });
+}
+
+void MsnOutbox::printToWindow(const MsnSession& session, int32_t windowId, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    std::string line = formatLine(format, values);
+    va_end(values);
+    queue([cid = session.cid, windowId, line](medium::MediumRoutes& routes) {
+        routes.sendTextLineToWindow(cid, MEDIUM_MSN, windowId, line.c_str());
+    });
+}
+
+void MsnOutbox::openConsole(const MsnSession& session) {
+    queue([cid = session.cid, name = session.shownName(), number = m_componentNumber,
+           title = session.consoleTitle()](medium::MediumRoutes& routes) {
+        routes.openConsole(cid, name.c_str(), number, MEDIUM_MSN, title.c_str());
+    });
+}
+
+void MsnOutbox::sessionDown(const MsnSession& session) {
+    queue([cid = session.cid, name = session.shownName(), number = m_componentNumber,
+           title = session.consoleTitle()](medium::MediumRoutes& routes) {
+        routes.sessionDown(cid, name.c_str(), number, MEDIUM_MSN, title.c_str());
+    });
+}
+
+void MsnOutbox::statusIndicator(const MsnSession& session, StatusIndicatorKind kind, const std::string& text) {
+    queue([cid = session.cid, kind, text](medium::MediumRoutes& routes) {
+        routes.setStatusIndicator(cid, MEDIUM_MSN, kind, nullptr, text.c_str());
+    });
+}
+
+void MsnOutbox::awayCleared(const MsnSession& session) {
+    statusIndicator(session, STATUS_NOT_MARKED, "You are currently marked as away.");
+}
+
+void MsnOutbox::message(TalkEventNumber event, int32_t cid, const std::string& name, const std::string& text,
+                        int32_t windowId) {
+    queue([event, cid, name, text, windowId](medium::MediumRoutes& routes) {
+        routes.sendMessage(event, cid, name.c_str(), text.c_str(), MEDIUM_MSN, windowId);
+    });
+}
+
+void MsnOutbox::buddyEvent(const MsnSession& session, const KnownBuddy& buddy, BuddyEventNumber event,
+                           int32_t idle) {
+    queue([cid = session.cid, key = buddy.buddyKey, label = session.connectionLabel(), event,
+           idle](medium::MediumRoutes& routes) {
+        routes.sendBuddyEvent(cid, key.c_str(), label.c_str(), MEDIUM_MSN, event, idle);
+    });
+}
+
+void MsnOutbox::rekey(const std::string& oldKey, const std::string& displayName, const std::string& newKey) {
+    queue([oldKey, displayName, newKey](medium::MediumRoutes& routes) {
+        routes.sendRekey(oldKey.c_str(), displayName.c_str(), newKey.c_str(), MEDIUM_MSN);
+    });
+}
+
+void MsnOutbox::newBuddyEntry(const std::string& group, const std::string& buddy, const std::string& key,
+                              const std::string& displayName) {
+    queue([group, buddy, key, displayName](medium::MediumRoutes& routes) {
+        routes.sendNewBuddyEntry(group.c_str(), buddy.c_str(), key.c_str(), MEDIUM_MSN, displayName.c_str());
+    });
+}
+
+void MsnOutbox::buddyItemMenu(const std::string& key, HMENU menu) {
+    if (!menu) return;
+    queue([key, menu](medium::MediumRoutes& routes) {
+        routes.setBuddyItemMenu(-1, MEDIUM_MSN, key.c_str(), -1, ITEM_MENU_BUDDY_ROW, menu);
+    });
+}
+
+void MsnOutbox::talkItemMenu(int32_t cid, const std::string& name, int32_t windowId, int32_t flags, HMENU menu) {
+    if (!menu) return;
+    queue([cid, name, windowId, flags, menu](medium::MediumRoutes& routes) {
+        routes.setTalkItemMenu(cid, MEDIUM_MSN, name.empty() ? nullptr : name.c_str(), windowId, flags, menu);
+    });
+}
+
+void MsnOutbox::selfEvent(int32_t cid, SelfEventAction action, const std::string& text, int32_t value,
+                          const std::string& text2) {
+    queue([number = m_componentNumber, cid, action, text, value, text2](medium::MediumRoutes& routes) {
+        routes.sendSelfEvent(number, cid, action, text.c_str(), value, text2.empty() ? nullptr : text2.c_str());
+    });
+}
+
+void MsnOutbox::openConversation(int32_t cid, const std::string& name, bool detached, bool byUser,
+                                 std::function<void(int32_t windowId)> opened) {
+    queue([cid, name, detached, byUser, opened = std::move(opened)](medium::MediumRoutes& routes) {
+        opened(routes.openConversation(cid, name.c_str(), MEDIUM_MSN, detached, byUser));
+    });
+}
+
+}  // namespace msn

@@ -1,0 +1,218 @@
+// Loading and saving switchlink.ini.
+#include "settings.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "password_scramble.h"
+#include "settings_file.h"
+
+namespace msn {
+
+using medium::PrefType;
+using medium::SettingsFileReader;
+using medium::SettingsFileWriter;
+
+namespace {
+
+constexpr const char* kFileName = "switchlink.ini";
+constexpr const char* kMainSection = "msn";
+
+struct KeyDefault {
+    MsnPref row;
+    const char* key;
+    const char* fallback;  // when the file lacks the key
+};
+
+// In the order they are read.
+constexpr std::array<KeyDefault, 21> kMainKeys = {{
+    {AUTO_CONNECT_MSN, "msn autoconnect", "0"},
+    {AUTO_RECONNECT, "auto reconnect", "1"},
+    {AWAY_RESPONSE_FLAG, "away response flag", "1"},
+    {IDLE_RESPONSE_FLAG, "idle response flag", "0"},
+    {SAVE_PASSWORDS, "save passwords", "1"},
+    {IM_DETACHED, "detached ims", "0"},
+    {AUTO_CONNECT_MSN_UNAME, "msn autoconnect uname", "None selected"},
+    {IDLE_RESPONSE, "idle response", "Idling."},
+    {AWAY_RESPONSE, "away response", "Away.  Try again later."},
+    {PORT, "port", kDefaultDispatchPort},
+    {SERVER, "server", kDefaultDispatchServer},
+    {LAST_MSN_UNAME, "last msn", "Never connected"},
+    {IDLE_TIME, "idle time", "15"},
+    {IM_BUDDY_STATUS, "show buddy status", "1"},
+    {SOCKS_USE, "use socks", "0"},
+    {SOCKS4_USE, "socks4", "0"},
+    {SOCKS5_USE, "socks5", "0"},
+    {HTTP_USE, "http", "0"},
+    {SOCKS_SERVER, "socks server", "0"},
+    {SOCKSPORT, "socks port", "1080"},
+    {FALLBACK_SERVER, "fallback server", kDefaultFallbackAddress},
+}};
+
+// In the order they are written: the numbers first, then the texts.
+constexpr std::array<MsnPref, 12> kSavedNumbers = {
+    AUTO_CONNECT_MSN, AUTO_RECONNECT,  AWAY_RESPONSE_FLAG, IDLE_RESPONSE_FLAG, SAVE_PASSWORDS, IM_DETACHED,
+    IDLE_TIME,        IM_BUDDY_STATUS, SOCKS_USE,          SOCKS4_USE,         SOCKS5_USE,     HTTP_USE,
+};
+constexpr std::array<MsnPref, 9> kSavedTexts = {
+    SOCKS_SERVER, SOCKSPORT, AUTO_CONNECT_MSN_UNAME, IDLE_RESPONSE, AWAY_RESPONSE, PORT, SERVER, LAST_MSN_UNAME,
+    FALLBACK_SERVER,
+};
+
+const char* keyOf(MsnPref row) {
+    for (const KeyDefault& entry : kMainKeys)
+        if (entry.row == row) return entry.key;
+    return "";
+}
+
+std::string numbered(const char* prefix, size_t number) { return prefix + std::to_string(number); }
+
+// The values of "<prefix>0", "<prefix>1"... up to the first missing one.
+std::vector<std::string> readNumbered(const SettingsFileReader& file, const char* section, const char* prefix) {
+    std::vector<std::string> values;
+    while (std::optional<std::string> value = file.read(section, numbered(prefix, values.size()).c_str()))
+        values.push_back(*value);
+    return values;
+}
+
+}  // namespace
+
+AccountProfile* AccountProfileList::addProfile(std::string_view name) {
+    AccountProfile profile;
+    profile.name = name;
+    return &pushFront(std::move(profile));
+}
+
+AccountProfile* AccountProfileList::findProfile(std::string_view name) {
+    return findFirst([&](const AccountProfile& profile) { return profile.name == name; });
+}
+
+medium::SavedAccount* MsnSavedAccounts::findExact(std::string_view name) {
+    return findFirst([&](const medium::SavedAccount& account) { return account.name == name; });
+}
+
+std::string formatAccountValue(const medium::SavedAccount& account, bool withPasswords) {
+    std::string value = account.name;
+    if (withPasswords && account.password && !account.password->empty()) {
+        value += ":" + medium::scrambledPasswordHex(*account.password);
+        if (!account.profileName.empty()) value += ":DNAME" + account.profileName;
+    } else if (!account.profileName.empty()) {
+        value += ":DNAME" + account.profileName;
+    }
+    return value;
+}
+
+void readAccountValue(std::string_view value, bool withPasswords, medium::SavedAccountList& accounts) {
+    size_t colon = value.find(':');
+    if (colon == std::string_view::npos) {
+        accounts.addSavedAccount(value, nullptr, "");
+        return;
+    }
+    std::string name(value.substr(0, colon));
+    std::string_view rest = value.substr(colon + 1);
+    // A hexadecimal password never starts with "DN": this account has none.
+    if (rest.starts_with("DNAM")) {
+        std::string displayName(rest.size() > 5 ? rest.substr(5) : std::string_view());
+        accounts.addSavedAccount(name, nullptr, displayName.c_str());
+        return;
+    }
+    size_t second = rest.find(':');
+    std::string_view hex = rest.substr(0, second);
+    std::string displayName;
+    if (second != std::string_view::npos && rest.size() > second + 6) displayName = rest.substr(second + 6);
+    if (!withPasswords || hex.empty()) {
+        accounts.addSavedAccount(name, nullptr, displayName.c_str());
+        return;
+    }
+    std::string password = medium::passwordFromScrambledHex(hex);
+    accounts.addSavedAccount(name, password.c_str(), displayName.c_str());
+}
+
+MsnSettings::MsnSettings()
+    : prefs{
+          {"AUTO_CONNECT_MSN", PrefType::Boolean, 0, {}},
+          {"AUTO_CONNECT_MSN_UNAME", PrefType::Text, 0, {}},
+          {"AUTO_RECONNECT", PrefType::Boolean, 0, {}},
+          {"AWAY_RESPONSE", PrefType::Text, 0, {}},
+          {"AWAY_RESPONSE_FLAG", PrefType::Boolean, 0, {}},
+          {"HTTP_USE", PrefType::Boolean, 0, {}},
+          {"IDLE_TIME", PrefType::PositiveInteger, 0, {}},
+          {"IM_BUDDY_STATUS", PrefType::Boolean, 0, {}},
+          {"IM_DETACHED", PrefType::Boolean, 0, {}},
+          {"IDLE_RESPONSE", PrefType::Text, 0, {}},
+          {"IDLE_RESPONSE_FLAG", PrefType::Boolean, 0, {}},
+          {"LAST_MSN_UNAME", PrefType::Text, 0, {}},
+          {"PORT", PrefType::Text, 0, {}},
+          {"SAVE_PASSWORDS", PrefType::Boolean, 0, {}},
+          {"SERVER", PrefType::Text, 0, {}},
+          {"SOCKS4_USE", PrefType::Boolean, 0, {}},
+          {"SOCKS5_USE", PrefType::Boolean, 0, {}},
+          {"SOCKSPORT", PrefType::Text, 0, {}},
+          {"SOCKS_SERVER", PrefType::Text, 0, {}},
+          {"SOCKS_USE", PrefType::Boolean, 0, {}},
+          {"FALLBACK_SERVER", PrefType::Text, 0, {}},
+      } {
+    // Before a file is read, the table holds what reading no file gives.
+    for (const KeyDefault& entry : kMainKeys) prefs.setPrefFromText(entry.row, entry.fallback);
+}
+
+medium::ProxySettings MsnSettings::proxySettings() const {
+    return {prefs.getPrefInt(SOCKS_USE) != 0, prefs.getPrefInt(SOCKS5_USE) != 0, prefs.getPrefInt(SOCKS4_USE) != 0,
+            prefs.getPrefInt(HTTP_USE) != 0,  prefs.getPrefString(SOCKS_SERVER),   prefs.getPrefString(SOCKSPORT)};
+}
+
+void MsnSettings::loadSettings(const std::string& configDirectory) {
+    SettingsFileReader file(configDirectory + kFileName);
+    for (const KeyDefault& entry : kMainKeys)
+        prefs.setPrefFromText(entry.row, file.read(kMainSection, entry.key, entry.fallback).c_str());
+
+    // Each list adds at its front: reading from the last value keeps the
+    // file's order.
+    bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
+    std::vector<std::string> values = readNumbered(file, "msn accounts", "n");
+    for (auto it = values.rbegin(); it != values.rend(); ++it) readAccountValue(*it, withPasswords, accounts);
+
+    values = readNumbered(file, "msn alerts", "r");
+    for (auto it = values.rbegin(); it != values.rend(); ++it) medium::readAlertValue(*it, alerts);
+
+    std::vector<std::string> names;
+    while (std::optional<std::string> name = file.read(numbered("profile ", names.size()).c_str(), "name"))
+        names.push_back(*name);
+    for (size_t n = names.size(); n-- > 0;) {
+        AccountProfile* profile = profiles.addProfile(names[n]);
+        std::string section = numbered("profile ", n);
+        values = readNumbered(file, section.c_str(), "reverse");
+        for (auto it = values.rbegin(); it != values.rend(); ++it) profile->reverseUsers.addStringItem(*it);
+    }
+}
+
+bool MsnSettings::saveSettings(const std::string& configDirectory) const {
+    SettingsFileWriter file;
+    file.section(kMainSection);
+    for (MsnPref row : kSavedNumbers) file.writeInt(keyOf(row), prefs.getPrefInt(row));
+    for (MsnPref row : kSavedTexts)
+        if (std::optional<std::string> text = prefs.getPrefText(row)) file.write(keyOf(row), *text);
+
+    bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
+    file.section("msn accounts");
+    size_t n = 0;
+    for (const medium::SavedAccount& account : accounts)
+        file.write(numbered("n", n++), formatAccountValue(account, withPasswords));
+
+    file.section("msn alerts");
+    n = 0;
+    for (const medium::BuddyAlert& alert : alerts)
+        if (alert.saved == 1) file.write(numbered("r", n++), medium::formatAlertValue(alert));
+
+    n = 0;
+    for (const AccountProfile& profile : profiles) {
+        file.section(numbered("profile ", n++));
+        file.write("name", profile.name);
+        size_t reverse = 0;
+        for (const medium::StringItem& user : profile.reverseUsers) file.write(numbered("reverse", reverse++), user.text);
+    }
+    return file.commit(configDirectory + kFileName);
+}
+
+}  // namespace msn
