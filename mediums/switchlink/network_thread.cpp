@@ -18,8 +18,9 @@ void NetworkThread::stop() {
     if (GetCurrentThreadId() == m_threadId) return;  // the loop ends by itself
     // The core outlives the thread, however long its last cycle takes: wait,
     // serving what the loop sends to this thread's windows meanwhile, or a
-    // send in progress could never finish.
-    while (WaitForSingleObject(m_thread, 10) == WAIT_TIMEOUT) {
+    // send in progress could never finish. No timer: the clock may be a
+    // test's, standing still.
+    while (MsgWaitForMultipleObjects(1, &m_thread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
         MSG message;
         PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
     }

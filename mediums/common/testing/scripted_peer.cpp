@@ -95,21 +95,22 @@ void ScriptedPeer::readLoop() {
     }
 }
 
-size_t ScriptedPeer::count(const std::string& part) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+size_t ScriptedPeer::countLocked(const std::string& part) const {
     size_t found = 0;
     for (const std::string& line : m_lines)
         if (line.find(part) != std::string::npos) ++found;
     return found;
 }
 
+size_t ScriptedPeer::count(const std::string& part) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return countLocked(part);
+}
+
 bool ScriptedPeer::waitForLine(const std::string& part, double seconds, size_t occurrences) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (count(part) < occurrences) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout) return count(part) >= occurrences;
-    }
-    return true;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_until(lock, deadline, [&] { return countLocked(part) >= occurrences; });
 }
 
 std::vector<std::string> ScriptedPeer::lines() {

@@ -39,6 +39,7 @@ public:
 
 private:
     void readLoop();
+    size_t countLocked(const std::string& part) const;
 
     pid_t m_child = -1;
     int m_input = -1;

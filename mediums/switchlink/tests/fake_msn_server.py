@@ -18,6 +18,7 @@ Start: fake_msn_server.py --account LOGIN:PASSWORD:FRIENDLY [options]
                               challenge itself, as a notification server would
   --settings-after-lists      GTC and BLP come after the LST lines
   --extra-fields              replies carry trailing fields (CHG t NLN 0 ...)
+  --opaque-session-ids        switchboard session ids are words, not numbers
 
 It prints "READY ds=<port> ns=<port> sb=<port>" and then reads commands, one
 a line, from standard input (\\r and \\n in TEXT stand for CR and LF):
@@ -305,7 +306,7 @@ class Server:
         conn.account = account
         if conn not in self.ns_connections:
             self.ns_connections.append(conn)
-        conn.send("USR %s OK %s %s" % (trid, account.login, encode(account.friendly)))
+        conn.send(self.extra("USR %s OK %s %s" % (trid, account.login, encode(account.friendly))))
 
     def send_lists(self, conn, trid):
         account = conn.account
@@ -343,8 +344,8 @@ class Server:
                 conn.reported = True
                 for login, _ in account.lists["FL"]:
                     if login in self.online:
-                        conn.send("ILN %s %s %s %s" % (trid, self.online[login], login,
-                                                       encode(self.friendly_of(login))))
+                        conn.send(self.extra("ILN %s %s %s %s" % (trid, self.online[login], login,
+                                                                  encode(self.friendly_of(login)))))
         elif word == "REA":
             login, _, name = args.partition(" ")
             conn.send("REA %s 10 %s %s" % (trid, login, name))
@@ -355,8 +356,7 @@ class Server:
             kind, login = (args.split(" ") + [""])[:2]
             conn.send("REM %s %s 12 %s" % (trid, kind, login))
         elif word == "XFR" and args == "SB":
-            board = Switchboard(str(self.next_sid), "%d.%d" % (random.randint(10 ** 7, 10 ** 8), 1), account)
-            self.next_sid += 1
+            board = Switchboard(self.new_sid(), "%d.%d" % (random.randint(10 ** 7, 10 ** 8), 1), account)
             self.switchboards.append(board)
             conn.send("XFR %s SB 127.0.0.1:%d CKI %s" % (trid, self.port("SB"), board.cookie))
         elif word in ("GTC", "BLP"):
@@ -432,7 +432,7 @@ class Server:
             self.online[login] = status
             conn = self.ns()
             if conn and getattr(conn, "reported", False):
-                conn.send("NLN %s %s %s" % (status, login, encode(self.friendly_of(login))))
+                conn.send(self.extra("NLN %s %s %s" % (status, login, encode(self.friendly_of(login)))))
         elif verb == "friendly":
             login, friendly = rest.split(" ", 1)
             self.friendly[login] = friendly
@@ -460,9 +460,8 @@ class Server:
             login, friendly = rest.split(" ", 1)
             conn = self.ns()
             if conn:
-                board = Switchboard(str(self.next_sid), "%d.%d" % (random.randint(1000, 9999), 5), conn.account,
+                board = Switchboard(self.new_sid(), "%d.%d" % (random.randint(1000, 9999), 5), conn.account,
                                     (login, friendly))
-                self.next_sid += 1
                 self.switchboards.append(board)
                 conn.send("RNG %s 127.0.0.1:%d CKI %s %s %s" % (board.sid, self.port("SB"), board.cookie, login,
                                                                encode(friendly)))
@@ -521,6 +520,10 @@ class Server:
                     return entry[1]
         return login
 
+    def new_sid(self):
+        self.next_sid += 1
+        return ("sb%x.%d" % (self.next_sid, 7)) if self.options.opaque_session_ids else str(self.next_sid)
+
     def last_board(self):
         for board in reversed(self.switchboards):
             if board.connection and board.connection.open:
@@ -534,6 +537,7 @@ def main():
     parser.add_argument("--redirect-with-challenge", action="store_true")
     parser.add_argument("--settings-after-lists", action="store_true")
     parser.add_argument("--extra-fields", action="store_true")
+    parser.add_argument("--opaque-session-ids", action="store_true")
     options = parser.parse_args()
     server = Server(options)
     for text in options.account:
