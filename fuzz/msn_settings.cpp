@@ -1,0 +1,45 @@
+// switchlink.ini as it may be found on disk: read, saved whole and read
+// again; a second save must write what the first one did.
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "fuzz_support.h"
+#include "settings.h"
+
+namespace {
+
+std::string readWhole(const std::string& path) {
+    std::string text;
+    if (FILE* file = fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+        fclose(file);
+    }
+    return text;
+}
+
+std::string saveAndRead(const msn::MsnSettings& settings, const std::string& directory) {
+    if (!settings.saveSettings(directory)) __builtin_trap();
+    return readWhole(directory + "switchlink.ini");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string directory = fuzz::scratchDirectory() + "/";
+    fuzz::writeScratchFile("switchlink.ini", data, size);
+
+    msn::MsnSettings first;
+    first.loadSettings(directory);
+    first.proxySettings();
+    std::string saved = saveAndRead(first, directory);
+
+    msn::MsnSettings second;
+    second.loadSettings(directory);
+    if (saveAndRead(second, directory) != saved) __builtin_trap();  // a value changed across a save and a load
+    return 0;
+}
