@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "internal/clock.h"
@@ -30,14 +31,25 @@ int pollRealTime(std::vector<pollfd>& descriptors, int timeoutMs) {
     }
 }
 
+// The event an advance signals. The clock's listener shares it and may run
+// once more after its removal, so the descriptor is closed only when neither
+// needs it: a late signal never lands in a descriptor opened since.
+struct AdvanceEvent {
+    const int descriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ~AdvanceEvent() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+};
+
 // A virtual clock moves only when a test advances it: the wait also watches
 // an event that every advance signals, and re-checks its deadline then.
 int pollVirtualTime(std::vector<pollfd>& descriptors, int timeoutMs) {
-    const int wakeup = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    auto event = std::make_shared<AdvanceEvent>();
+    const int wakeup = event->descriptor;
     if (wakeup < 0) return -1;
-    const int listener = clock::addAdvanceListener([wakeup] {
+    const int listener = clock::addAdvanceListener([event] {
         const uint64_t one = 1;
-        ssize_t written = ::write(wakeup, &one, sizeof one);
+        ssize_t written = ::write(event->descriptor, &one, sizeof one);
         (void)written;
     });
     const uint64_t deadline = clock::nowMs() + static_cast<uint64_t>(timeoutMs);
@@ -63,7 +75,7 @@ int pollVirtualTime(std::vector<pollfd>& descriptors, int timeoutMs) {
     const int saved = errno;
     clock::removeAdvanceListener(listener);
     descriptors.pop_back();
-    ::close(wakeup);
+    event.reset();
     errno = saved;
     return result;
 }

@@ -4,10 +4,15 @@
 #include <windows.h>
 #include <winsock2.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
+#include "internal/clock.h"
 #include "loopback.h"
 #include "testapi/clock.h"
 
@@ -95,6 +100,36 @@ TEST_F(Poll, TheTimeoutRunsOnThePlatformClock) {
     }
     waiter.join();
     EXPECT_EQ(result.load(), 0);
+    closesocket(listener);
+}
+
+// A wait's clock listener may still run after the wait returned; its signal
+// must never reach a descriptor opened since with the same number.
+TEST_F(Poll, AnAdvanceAfterTheWaitNeverSignalsANewDescriptor) {
+    unsigned short port = 0;
+    SOCKET listener = listenOnLoopback(port);
+    testapi::useVirtualClock();
+    // Listeners run oldest first: a slow older one holds back the wait's own
+    // listener while the wait ends and the probe takes its descriptor number.
+    const int slow = platform::clock::addAdvanceListener([] { std::this_thread::sleep_for(std::chrono::microseconds(300)); });
+    std::atomic<bool> done{false};
+    std::thread advancing([&] {
+        while (!done.load()) testapi::advanceClock(1);
+    });
+    int stray = 0;
+    for (int round = 0; round < 150 && stray == 0; ++round) {
+        WSAPOLLFD entry{listener, POLLIN, 0};
+        WSAPoll(&entry, 1, 1);
+        const int probe = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        uint64_t count = 0;
+        if (::read(probe, &count, sizeof count) == sizeof count) ++stray;
+        ::close(probe);
+    }
+    done = true;
+    advancing.join();
+    platform::clock::removeAdvanceListener(slow);
+    EXPECT_EQ(stray, 0);
     closesocket(listener);
 }
 
