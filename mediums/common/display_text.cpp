@@ -85,13 +85,13 @@ std::optional<std::string> linkifyUrls(std::string_view text) {
     return out;
 }
 
-std::string convertForDisplay(std::string_view text) {
+std::string convertForDisplay(std::string_view text, bool markBlanks) {
     std::string marked;
     marked.reserve(text.size() * 2);
     for (char c : text) {
         if (c == ' ') {
             marked += ' ';
-            marked += kBlankMarker;
+            if (markBlanks) marked += kBlankMarker;
         } else if (c == '\n' || c == '\r' || c == '\x08' || c == '\x01') {
             marked += ' ';
         } else {
@@ -102,6 +102,14 @@ std::string convertForDisplay(std::string_view text) {
     replaceAllInPlace(escaped, "<", "<<");
     std::optional<std::string> linked = linkifyUrls(escaped);
     return linked ? std::move(*linked) : escaped;
+}
+
+std::optional<std::string> actionText(std::string_view converted, bool markBlanks) {
+    if (converted.size() < 3 || !equalsNoCase(converted.substr(0, 3), "/me")) return std::nullopt;
+    size_t blank = converted.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    size_t start = blank + (markBlanks ? 2 : 1);
+    return std::string(start < converted.size() ? converted.substr(start) : std::string_view());
 }
 
 }  // namespace medium

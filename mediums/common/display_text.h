@@ -24,7 +24,13 @@ constexpr size_t kLinkifiedLimit = 4095;
 std::optional<std::string> linkifyUrls(std::string_view text);
 
 // The whole display conversion a message text goes through before a
-// conversation window shows it, incoming or echoed.
-std::string convertForDisplay(std::string_view text);
+// conversation window shows it, incoming or echoed. ICQ texts go without the
+// blank marker.
+std::string convertForDisplay(std::string_view text, bool markBlanks = true);
+
+// For a converted text that starts with "/me" (any case) and holds a blank:
+// the action, which starts after that blank (and its marker). Nothing for
+// any other text.
+std::optional<std::string> actionText(std::string_view converted, bool markBlanks = true);
 
 }  // namespace medium

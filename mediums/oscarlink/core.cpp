@@ -167,6 +167,15 @@ Session* OscarCore::findSessionByName(Locked, std::string_view login) {
     return nullptr;
 }
 
+Session* OscarCore::nextSession(Locked, Session* previous) {
+    auto it = m_sessions.begin();
+    if (previous) {
+        while (it != m_sessions.end() && it->get() != previous) ++it;
+        if (it != m_sessions.end()) ++it;
+    }
+    return it == m_sessions.end() ? nullptr : it->get();
+}
+
 void OscarCore::freeSession(Session* session) {
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
         if (it->get() != session) continue;
@@ -345,6 +354,17 @@ KnownBuddy* OscarCore::findKnownBuddy(Locked, std::string_view name) {
 }
 
 // ---- Requests ---------------------------------------------------------------
+
+void OscarCore::fillLater(std::function<HWND(OscarDialogs&)> pick, std::function<void(HWND)> work) {
+    m_outbox.later([this, pick = std::move(pick), work = std::move(work)] {
+        HWND dialog;
+        {
+            Guard guard(*this);
+            dialog = pick(m_dialogs);
+        }
+        if (dialog) work(dialog);
+    });
+}
 
 PendingRequest& OscarCore::addPendingRequest(Connection& connection, uint32_t requestId, const std::string& name) {
     connection.pendingRequests.push_front({requestId, now(), name, 0});

@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dialogs.h"
 #include "poll_set.h"
 #include "record_lists.h"
 #include "records.h"
@@ -61,7 +63,9 @@ inline constexpr uint16_t kServicePort = 5190;
 //   were queued, whichever thread delivers them (medium::RouteQueue).
 // - Only the network thread frees sessions and connections, so a pointer it
 //   looked up stays valid across its cycle; another thread's pointer from a
-//   lookup is valid while its guard lives. Once the thread has ended, the
+//   lookup is valid while its guard lives.
+// - Dialogs the replies fill are the GUI thread's: their handles are kept
+//   under the lock (dialogs()), and the fills run without it (fillLater). Once the thread has ended, the
 //   thread that destroys the core frees what is left.
 // - The settings are saved by the GUI thread under a guard, or after the
 //   thread has stopped.
@@ -107,6 +111,8 @@ public:
     Session* createSession(Locked, const char* login, const char* password, const char* profileText);
     Session* findSessionById(Locked, int32_t cid);
     Session* findSessionByName(Locked, std::string_view login);
+    // Walks the sessions: the first after `previous` (null: the newest).
+    Session* nextSession(Locked, Session* previous);
 
     // Connections of a session (newest first).
     Connection& newConnection(Session& session, uint16_t kind);
@@ -149,6 +155,12 @@ public:
     std::list<ServiceRequest>& serviceRequests() { return m_serviceRequests; }
 
     medium::ImWindowList& imWindows() { return m_imWindows; }
+    OscarDialogs& dialogs() { return m_dialogs; }
+    InterestTree& interests() { return m_interests; }
+    // Fills a dialog once the lock is released: `pick` chooses it under the
+    // lock when the fill runs (after the self events queued before it have
+    // created it), `work` fills it without the lock; nothing without one.
+    void fillLater(std::function<HWND(OscarDialogs&)> pick, std::function<void(HWND)> work);
 
     // Test seam: the port service redirects go to.
     void setServicePort(uint16_t port) { m_servicePort = port; }
@@ -196,6 +208,8 @@ private:
     std::unordered_map<std::string, KnownBuddy*> m_knownIndex;  // by loose name
     std::list<ServiceRequest> m_serviceRequests;
     medium::ImWindowList m_imWindows;
+    OscarDialogs m_dialogs;
+    InterestTree m_interests;
     int32_t m_nextCid = 0;
     uint16_t m_servicePort = kServicePort;
     medium::PollSet m_poll;  // the network thread's alone; wake() from any thread

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "component_exports.h"
+#include "connect_events.h"
 #include "core.h"
 #include "network_thread.h"
 #include "route_buddy.h"
@@ -100,7 +101,12 @@ void unload(void) {
 }
 
 int32_t addCompPtr(int32_t event, void* payload) {
+    if (!g_medium) return 0;
+    if (event == CONNECT_AWAY) onAwayCommand(g_medium->core, reinterpret_cast<intptr_t>(payload));
     if (!payload) return 0;
+    if (event == CONNECT_TYPED_MESSAGE) onTypedMessage(g_medium->core, *static_cast<MessageRecord*>(payload));
+    if (event == CONNECT_CONVERSATION_CLOSED)
+        onConversationClosed(g_medium->core, *static_cast<MessageRecord*>(payload));
     if (event == CONNECT_ENTRY_ANNOUNCED) onEntryAnnounced(*static_cast<BuddyEntryRecord*>(payload));
     if (event == CONNECT_SELF_EVENT) showSelfMessageBox(g_hostWindow, *static_cast<SelfEventRecord*>(payload));
     return 0;

@@ -18,10 +18,13 @@ void NetworkThread::stop() {
     if (GetCurrentThreadId() == m_threadId) return;  // the loop ends by itself
     // The core outlives the thread, however long its last cycle takes: wait
     // without a limit, serving what the loop sends to this thread's windows
-    // meanwhile, or a send in progress could never finish.
-    while (WaitForSingleObject(m_thread, 10) == WAIT_TIMEOUT) {
+    // meanwhile, or a send in progress could never finish. Posted messages
+    // stay queued for the thread's own loop.
+    for (;;) {
+        DWORD woke = MsgWaitForMultipleObjects(1, &m_thread, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (woke != WAIT_OBJECT_0 + 1) break;
         MSG message;
-        PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
+        PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);  // serves the sent messages
     }
     CloseHandle(m_thread);
     m_thread = nullptr;

@@ -21,6 +21,7 @@
 #include "route_talk.h"
 #include "wire/flap.h"
 #include "wire/server_list.h"
+#include "windef.h"
 #include "winsock2.h"
 
 namespace oscar {
@@ -151,6 +152,21 @@ enum ServiceRequestKind : int32_t {
     SERVICE_PASSWORD_CHANGE = 5,
     SERVICE_FORMAT_NAME = 6,
     SERVICE_ICQ_NICKNAME = 16,
+};
+
+// The interests users choose from: categories in arrival order, each with
+// its items; command ids from 5000 on. Filled once, kept until unload.
+struct InterestNode {
+    int32_t code = 0;
+    int32_t commandId = 0;
+    std::string name;
+    std::vector<InterestNode> children;
+};
+struct InterestTree {
+    bool built = false;
+    std::vector<InterestNode> categories;
+    HMENU menu = nullptr;  // "<None>" (4999), then each category
+    std::string noneText;  // what "<None>" stands for: no interest
 };
 
 struct ServiceRequest {

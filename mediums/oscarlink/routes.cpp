@@ -73,6 +73,13 @@ void RouteOutbox::buddyEvent(const Session& session, const SessionBuddy& buddy, 
     });
 }
 
+void RouteOutbox::buddyRekey(const std::string& oldKey, const std::string& displayName, const std::string& newKey,
+                             int32_t medium) {
+    queue([oldKey, displayName, newKey, medium](medium::MediumRoutes& routes) {
+        routes.sendRekey(oldKey.c_str(), displayName.c_str(), newKey.c_str(), medium);
+    });
+}
+
 void RouteOutbox::newBuddyEntry(const std::string& group, const std::string& key, int32_t medium,
                                 const std::string& name) {
     queue([group, key, medium, name](medium::MediumRoutes& routes) {
@@ -111,6 +118,26 @@ void RouteOutbox::messageBox(const Session& session, const std::string& text, co
 
 void RouteOutbox::messageBoxWithoutSession(const std::string& text, const std::string& caption, BoxIcon icon) {
     queueSelfEvent(-1, SELF_MESSAGE_BOX, text, icon, caption);
+}
+
+void RouteOutbox::openConversation(const Session& session, const std::string& name, bool detached,
+                                   std::function<void(int32_t)> opened) {
+    queue([cid = session.cid, medium = session.medium(), name, detached,
+           opened = std::move(opened)](medium::MediumRoutes& routes) {
+        opened(routes.openConversation(cid, name.c_str(), medium, detached, false));
+    });
+}
+
+void RouteOutbox::message(const Session& session, TalkEventNumber event, const std::string& name,
+                          const std::string& text, std::function<int32_t()> windowId) {
+    queue([cid = session.cid, medium = session.medium(), event, name, text,
+           windowId = std::move(windowId)](medium::MediumRoutes& routes) {
+        routes.sendMessage(event, cid, name.c_str(), text.c_str(), medium, windowId());
+    });
+}
+
+void RouteOutbox::later(std::function<void()> work) {
+    queue([work = std::move(work)](medium::MediumRoutes&) { work(); });
 }
 
 }  // namespace oscar

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 
 #include "route_buddy.h"
@@ -35,6 +36,7 @@ struct OscarMenus {
     HMENU icqConsoleAuth = nullptr;
     HMENU aimRow = nullptr;
     HMENU aimRowAlert = nullptr;
+    HMENU conversation = nullptr;  // an AIM conversation window's menu
 };
 
 class RouteOutbox {
@@ -53,6 +55,8 @@ public:
     void statusIndicator(const Session& session, StatusIndicatorKind kind, const std::string& extra,
                          const std::string& text);
     void buddyEvent(const Session& session, const SessionBuddy& buddy, BuddyEventNumber event, int32_t idle = 0);
+    void buddyRekey(const std::string& oldKey, const std::string& displayName, const std::string& newKey,
+                    int32_t medium);
     void newBuddyEntry(const std::string& group, const std::string& key, int32_t medium, const std::string& name);
     void talkItemMenu(int32_t cid, int32_t medium, const std::string& name, int32_t flags, HMENU menu);
     void buddyItemMenu(int32_t medium, const std::string& key, HMENU menu);
@@ -61,6 +65,18 @@ public:
     void messageBox(const Session& session, const std::string& text, const std::string& caption, BoxIcon icon);
     // A box no session asks for (session number -1).
     void messageBoxWithoutSession(const std::string& text, const std::string& caption, BoxIcon icon);
+
+    // Talk 27 for a conversation the medium opens; `opened` gets the new
+    // window's id, without the lock.
+    void openConversation(const Session& session, const std::string& name, bool detached,
+                          std::function<void(int32_t)> opened);
+    // Talk 22/32 (incoming) or 23/33 (echoes); `windowId` is asked for the
+    // window's id when the message is delivered, after its opening.
+    void message(const Session& session, TalkEventNumber event, const std::string& name, const std::string& text,
+                 std::function<int32_t()> windowId);
+    // Work that must run without the lock, in order with the routed sends:
+    // dialog fills.
+    void later(std::function<void()> work);
 
     // Delivers what is queued, in order. Never call it with the lock held.
     void flush() { m_queue.deliver(); }

@@ -61,15 +61,6 @@ void sendEmpty(OscarCore& core, Session& session, Connection& connection, uint16
     core.sendSnac(session, connection, family, subtype, ByteWriter());
 }
 
-// Remembered by request id: an error (1,1) answering it names no family.
-void requestService(OscarCore& core, Session& session, Connection& bos, uint16_t family) {
-    ByteWriter body;
-    body.putU16(family);
-    uint32_t requestId = bos.takeRequestId();
-    core.addPendingRequest(bos, requestId, std::string()).service = family;
-    core.sendSnacWithId(session, bos, 0x01, 0x04, requestId, body);
-}
-
 void sendBosRequests(OscarCore& core, Session& session, Connection& bos) {
     ByteWriter privacy;
     privacy.putU32(3);
@@ -101,14 +92,6 @@ void requestMailStatus(OscarCore& core, Session& session, Connection& connection
     core.sendSnac(session, connection, 0x18, 0x06, body);
 }
 
-// Requests of this session that waited for this service connection. Their
-// senders belong to the directory and admin families; until those exist a
-// request is only marked done so that it does not linger.
-void sendQueuedRequests(OscarCore& core, Session& session, uint16_t family) {
-    for (ServiceRequest& request : core.serviceRequests())
-        if (request.cid == session.cid && request.family == family && !request.done) request.done = 1;
-}
-
 }  // namespace
 
 // Subtype 0x0003: the server is ready; versions and rates are asked for.
@@ -133,12 +116,13 @@ void onRateInformation(OscarCore& core, Session& session, Connection& connection
     case KIND_LOGIN:
         sendClientReady(core, session, connection, kAdminReady);
         connection.ready = 1;
-        sendQueuedRequests(core, session, KIND_LOGIN);
+        sendQueuedRequests(core, session, connection);
         break;
     case KIND_DIRECTORY:
         sendClientReady(core, session, connection, kDirectoryReady);
+        requestInterestList(core, session, connection);
         connection.ready = 1;
-        sendQueuedRequests(core, session, KIND_DIRECTORY);
+        sendQueuedRequests(core, session, connection);
         break;
     case KIND_MAIL:
         sendClientReady(core, session, connection, kMailReady);
@@ -249,10 +233,10 @@ void onRateChange(OscarCore& core, Session& session, Connection& connection, std
 }
 
 // Subtype 0x000F: the user's own information, read and dropped.
-void onOwnUserInformation(OscarCore&, Session&, Connection&, std::string_view payload) {
+void onOwnUserInformation(OscarCore& core, Session& session, Connection&, std::string_view payload) {
     ByteReader reader(payload, kSnacHeaderSize);
     UserInfoBlock block;
-    parseUserInfo(reader, block);
+    if (parseUserInfo(reader, block)) reportUnknownTlvs(core, session, block);
 }
 
 // Subtype 0x0010: someone warned the user.

@@ -11,7 +11,7 @@ used. Everything it receives is logged, one line a frame, and the client's
 sequence numbers are checked.
 
 Start: fake_oscar_server.py [--account NAME:PASSWORD ...]
-It prints "READY auth=<port> bos=<port> socks5=<port>" and then reads commands, one a line,
+It prints "READY auth=<port> bos=<port> socks5=<port> service=<port>" and then reads commands, one a line,
 from standard input:
 
   account NAME PASSWORD          accept NAME with PASSWORD (AIM digest / ICQ roast check)
@@ -36,6 +36,18 @@ from standard input:
   raw NAME HEX                   bytes as they are to NAME's BOS connection
   signoff NAME URL               forced sign-off on NAME's BOS connection
   drop NAME                      closes NAME's BOS connection
+  answering BUDDY [TEXT...]      BUDDY, never signed on, answers every message with
+                                 TEXT (without one it echoes the message)
+  offline UIN FROM Y M D H MI TYPE TEXT...
+                                 an offline ICQ message stored for UIN
+  icq-user UIN NICK FIRST LAST EMAIL ANYONE
+                                 an ICQ user searches and details find
+  aim-user TYPE=TEXT ...         an AIM directory entry (hex TLV types, '_' a blank)
+  profile NAME TEXT[|AWAY]       NAME's profile and, when away, its away message
+  icqmsg NAME FROM TYPE TEXT...  an ICQ message (channel 4) from UIN FROM; "\\xfe" in
+                                 TEXT stands for the field separator
+  services NAME                  NAME's service requests (1,4) are redirected to
+                                 the service port (directory 0x0F, admin 7)
   quit
 
 Log lines on standard output:
@@ -48,7 +60,13 @@ Log lines on standard output:
   BOSLOGIN NAME | BOSLOGIN ? bad-cookie
   SET VERB NAME                  a setup command (account, roster, auth-error) took effect
   SEQ-ERROR auth|bos NAME expected=E got=G
-  CLOSED auth|bos NAME
+  CLOSED auth|bos|service NAME
+  IM FROM -> TO normal|auto|offline text=TEXT    an instant message on channel 1
+  ICQMSG FROM -> TO type=T hex=HEX               an ICQ message on channel 4
+  STORED UIN from NAME           a message kept for an ICQ user not signed on
+  ICQ NAME offline-request|offline-delete seq=S | meta=SUBTYPE seq=S data=HEX
+  REDIRECT NAME family=F | SERVICELOGIN NAME family=F | SERVICE-READY NAME family=F
+  PASSWORD NAME changed
   ERROR text
 """
 
@@ -61,6 +79,8 @@ import socket
 import struct
 import sys
 import threading
+
+from fake_oscar_messaging import Messaging
 
 AIM_DIGEST_SUFFIX = b"AOL Instant Messenger (SM)"
 # The XOR table the ICQ servers undo a roasted password with.
@@ -156,8 +176,10 @@ class Connection:
             yield channel, seq, payload
 
 
-class FakeServer:
+class FakeServer(Messaging):
     def __init__(self, accounts):
+        self.log = log
+        self.init_messaging()
         self.accounts = accounts  # normalised name -> password
         self.drop_after_signon = set()  # normalised names
         self.stall_next = set()  # normalised names
@@ -174,6 +196,7 @@ class FakeServer:
         # for: the BOS port gives a BOS connection, any other the authorizer.
         # Its CONNECT reply and the server's hello go out in one send.
         self.socks5_listener = self.listen("socks5")
+        self.service_listener = self.listen("service")
 
     def listen(self, role):
         sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -249,6 +272,8 @@ class FakeServer:
             self.log_frame(connection, channel, seq, payload)
             if connection.role == "auth":
                 self.on_auth_frame(connection, channel, payload)
+            elif connection.role == "service":
+                self.on_service_frame(connection, channel, payload)
             else:
                 self.on_bos_frame(connection, channel, payload)
             if connection.sock.fileno() < 0 or getattr(connection, "stalled", False):
@@ -349,6 +374,8 @@ class FakeServer:
         if channel != 2 or len(payload) < 10:
             return
         family, subtype, _, request = struct.unpack_from(">HHHI", payload, 0)
+        if self.on_messaging_snac(connection, family, subtype, request, payload[10:]):
+            return
         if (family, subtype) == (1, 6):
             # One rate class, enough for a client that does not parse it.
             rate = struct.pack(">H", 1) + struct.pack(">HIIIIIIIIB", 1, 80, 2500, 2000, 1500, 800, 3400, 6000, 0, 0)
@@ -444,6 +471,8 @@ class FakeServer:
             connection = self.bos_of(words[1])
             if connection is not None:
                 self.bos_command(connection, verb, words[2:])
+        elif self.messaging_command(verb, words):
+            return
         else:
             log(f"ERROR unknown command {verb}")
             return
@@ -488,7 +517,7 @@ def main():
     server = FakeServer(accounts)
     threading.Thread(target=server.serve, daemon=True).start()
     log(f"READY auth={server.port(server.auth_listener)} bos={server.port(server.bos_listener)} "
-        f"socks5={server.port(server.socks5_listener)}")
+        f"socks5={server.port(server.socks5_listener)} service={server.port(server.service_listener)}")
     for line in sys.stdin:
         words = line.split()
         if not words:

@@ -39,6 +39,8 @@ FakeOscarServer::FakeOscarServer(const std::vector<std::string>& arguments) {
             m_authPort = static_cast<uint16_t>(atoi(line.c_str() + 11));
             size_t socks = line.find("socks5=");
             if (socks != std::string::npos) m_socks5Port = static_cast<uint16_t>(atoi(line.c_str() + socks + 7));
+            size_t service = line.find("service=");
+            if (service != std::string::npos) m_servicePort = static_cast<uint16_t>(atoi(line.c_str() + service + 8));
         }
 }
 

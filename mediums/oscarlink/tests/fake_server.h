@@ -24,6 +24,7 @@ public:
     bool ready() const { return m_authPort != 0; }
     uint16_t authPort() const { return m_authPort; }
     uint16_t socks5Port() const { return m_socks5Port; }
+    uint16_t servicePort() const { return m_servicePort; }
     void command(const std::string& line);
     // A setup command, waiting until the server has taken it.
     bool configure(const std::string& line);
@@ -41,6 +42,7 @@ private:
     int m_output = -1;
     uint16_t m_authPort = 0;
     uint16_t m_socks5Port = 0;
+    uint16_t m_servicePort = 0;
     std::thread m_reader;
     std::mutex m_mutex;
     std::condition_variable m_changed;
