@@ -84,10 +84,11 @@ TEST_F(EndToEnd, AimAndIcqSignOnAndFollowPresence) {
               (std::vector<std::string>{"1,17", "1,6",  "1,8",  "1,14", "1,e",  "13,2", "13,5", "2,2",
                                         "3,2",  "4,4",  "4,2",  "9,2",  "1,4",  "1,4",  "1,4",  "13,7",
                                         "3,4",  "2,4",  "9,7",  "1,2"}));
-    ASSERT_TRUE(m_server->waitForLine("RECV bos 1000 ch=2", 10, 18));
+    // The offline messages asked for, and deleted once their end came.
+    ASSERT_TRUE(m_server->waitForLine("ICQ 1000 offline-delete seq=7"));
     auto icq = snacsReceived(*m_server, "RECV bos 1000 ");
-    EXPECT_EQ(std::vector<std::string>(icq.end() - 5, icq.end()),
-              (std::vector<std::string>{"3,4", "2,4", "9,7", "1,2", "15,2"}));
+    EXPECT_EQ(std::vector<std::string>(icq.end() - 6, icq.end()),
+              (std::vector<std::string>{"3,4", "2,4", "9,7", "1,2", "15,2", "15,2"}));
 
     m_server->command("arrive me pal");
     m_server->command("arrive 1000 1001 away");
@@ -257,7 +258,7 @@ TEST_F(EndToEnd, ARefusedServiceIsNamedByTheRequestItAnswers) {
     ASSERT_TRUE(waitForLine("General error when attempting service redirection on service 0x0f."));
     EXPECT_TRUE(waitForLine("General error when attempting service redirection on service 0x05."));
     EXPECT_TRUE(waitForLine("General error when attempting service redirection on service 0x18."));
-    EXPECT_TRUE(m_sink.hasLine("Directory server may be down."));
+    EXPECT_TRUE(waitForLine("Directory server may be down."));
     EXPECT_TRUE(m_sink.hasLine("Advertisement server may be down."));
     EXPECT_FALSE(m_sink.hasLine("on service 0x04."));  // the error code is no family
 }

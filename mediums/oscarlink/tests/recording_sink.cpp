@@ -38,6 +38,21 @@ LRESULT RecordingSink::deliver(RouteHeader& header, void* record) {
             routed.texts = {text(r->extra), text(r->text)};
             break;
         }
+        case TALK_INCOMING_MESSAGE:
+        case TALK_OWN_MESSAGE:
+        case TALK_INCOMING_ACTION:
+        case TALK_OWN_ACTION: {
+            auto* r = static_cast<MessageRecord*>(record);
+            routed.values = {r->cid, r->medium, r->windowId};
+            routed.texts = {text(r->name), text(r->text), text(r->windowKind)};
+            break;
+        }
+        case TALK_OPEN_CONVERSATION: {
+            auto* r = static_cast<OpenConversationRecord*>(record);
+            routed.values = {r->cid, r->medium, r->detached, r->byUser};
+            routed.texts = {text(r->name)};
+            break;
+        }
         case TALK_ITEM_MENU: {
             auto* r = static_cast<TalkItemMenuRecord*>(record);
             routed.values = {r->cid, r->medium, r->flags};
@@ -59,18 +74,23 @@ LRESULT RecordingSink::deliver(RouteHeader& header, void* record) {
             auto* r = static_cast<BuddyEvent*>(record);
             routed.values = {r->cid, r->medium, r->event, r->idle};
             routed.texts = {text(r->buddyKey), text(r->connectionLabel)};
+            if (r->event == BUDDY_REKEY) routed.texts.insert(routed.texts.end(), {text(r->displayName), text(r->newKey)});
         }
     } else if (routed.target == "connect" && routed.event == CONNECT_SELF_EVENT) {
         auto* r = static_cast<SelfEventRecord*>(record);
         routed.values = {r->action, r->cid, r->value};
         routed.texts = {text(r->text), text(r->text2)};
     }
+    // A conversation opened gets a window id as the conversation component
+    // would answer: 77, 78, ...
+    LRESULT answer = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (routed.target == "talk" && routed.event == TALK_OPEN_CONVERSATION) answer = 77 + m_conversations++;
         m_routed.push_back(std::move(routed));
     }
     m_changed.notify_all();
-    return 0;
+    return answer;
 }
 
 std::vector<Routed> RecordingSink::all() {

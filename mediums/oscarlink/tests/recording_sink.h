@@ -41,12 +41,13 @@ public:
     // `seconds` of real time; `tick` runs between checks.
     bool waitFor(const std::function<bool()>& done, double seconds = 10,
                  const std::function<void()>& tick = nullptr);
-    void clear();
+    void clear();  // the window ids go on
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Routed> m_routed;
+    int32_t m_conversations = 0;
 };
 
 }  // namespace oscar::testing

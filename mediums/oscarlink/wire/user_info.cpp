@@ -30,6 +30,14 @@ uint8_t capabilityBits(const std::string& value) {
     return bits;
 }
 
+bool isReadType(uint16_t type) {
+    switch (type) {
+    case 0x01: case 0x02: case 0x03: case 0x04: case 0x06: case 0x0A: case 0x0C: case 0x0D:
+    case 0x0E: case 0x0F: case 0x10: case 0x11: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool parseUserInfo(ByteReader& reader, UserInfoBlock& block) {
@@ -43,7 +51,10 @@ bool parseUserInfo(ByteReader& reader, UserInfoBlock& block) {
         if (result == TlvRead::Overrun) break;
         if (result == TlvRead::ZeroWord) continue;
         ++read;
-        if (result == TlvRead::Empty) continue;
+        if (result == TlvRead::Empty) {
+            if (!isReadType(tlv.type)) block.unknownTypes.push_back(tlv.type);
+            continue;
+        }
         switch (tlv.type) {
         case 0x01: block.userClass = valueU16(tlv.value); break;
         case 0x02: block.memberSince = valueU32(tlv.value, 0); break;
