@@ -60,6 +60,7 @@ public:
     void newBuddyEntry(const std::string& group, const std::string& key, int32_t medium, const std::string& name);
     void talkItemMenu(int32_t cid, int32_t medium, const std::string& name, int32_t flags, HMENU menu);
     void buddyItemMenu(int32_t medium, const std::string& key, HMENU menu);
+    // Empty texts go as null.
     void selfEvent(const Session& session, int32_t action, const std::string& text, int32_t value,
                    const std::string& text2);
     void messageBox(const Session& session, const std::string& text, const std::string& caption, BoxIcon icon);

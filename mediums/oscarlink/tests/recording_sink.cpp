@@ -84,6 +84,12 @@ LRESULT RecordingSink::deliver(RouteHeader& header, void* record) {
     // A conversation opened gets a window id as the conversation component
     // would answer: 77, 78, ...
     LRESULT answer = 0;
+    std::function<void(const Routed&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        hook = m_hook;
+    }
+    if (hook) hook(routed);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (routed.target == "talk" && routed.event == TALK_OPEN_CONVERSATION) answer = 77 + m_conversations++;
@@ -130,6 +136,11 @@ bool RecordingSink::waitFor(const std::function<bool()>& done, double seconds, c
         m_changed.wait_for(lock, std::chrono::milliseconds(5));
     }
     return true;
+}
+
+void RecordingSink::onDelivery(std::function<void(const Routed&)> hook) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hook = std::move(hook);
 }
 
 void RecordingSink::clear() {

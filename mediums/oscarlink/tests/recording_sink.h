@@ -42,12 +42,15 @@ public:
     bool waitFor(const std::function<bool()>& done, double seconds = 10,
                  const std::function<void()>& tick = nullptr);
     void clear();  // the window ids go on
+    // Runs as each event is delivered, as the receiver would act on it.
+    void onDelivery(std::function<void(const Routed&)> hook);
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Routed> m_routed;
     int32_t m_conversations = 0;
+    std::function<void(const Routed&)> m_hook;
 };
 
 }  // namespace oscar::testing
