@@ -81,11 +81,13 @@ void onTextMessage(OscarCore& core, Session& session, Connection& bos, const Inc
                            message.text.c_str());
         break;
     case ImKind::Normal:
-        ensureConversation(core, session, windowName, sender);
+        windowName = ensureConversation(core, session, windowName, sender).name;
         routeConversationText(core, session, windowName, medium::convertForDisplay(message.text), true, true);
         break;
     }
-    answerAutomatically(core, session, bos, sender, windowName);
+    // An automatic reply is never answered: two clients away would answer
+    // each other's.
+    if (message.kind != ImKind::AutoReply) answerAutomatically(core, session, bos, sender, windowName);
 }
 
 }  // namespace

@@ -34,8 +34,7 @@ std::string dateText(const IcqMessage& message) {
 }
 
 void intoConversation(OscarCore& core, Session& session, const std::string& sender, const std::string& text) {
-    std::string windowName = windowNameFor(core, session, sender);
-    ensureConversation(core, session, windowName, sender);
+    std::string windowName = ensureConversation(core, session, windowNameFor(core, session, sender), sender).name;
     routeConversationText(core, session, windowName, text, true, false);
 }
 

@@ -72,7 +72,10 @@ bool sendThroughService(OscarCore& core, Session& session, int32_t kind,
     }
     Connection* bos = core.findConnection(session, KIND_BOS);
     if (!bos) return false;
-    if (!connection) requestService(core, session, *bos, request.family);
+    // One connection serves every request: the service is asked for once.
+    bool asked = false;
+    for (const PendingRequest& pending : bos->pendingRequests) asked |= pending.service == request.family;
+    if (!connection && !asked) requestService(core, session, *bos, request.family);
     request.queuedAt = core.now();
     core.serviceRequests().push_front(std::move(request));
     return true;

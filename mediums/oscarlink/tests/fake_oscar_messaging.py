@@ -335,7 +335,8 @@ class Messaging:
                  if wanted and all(user.fields.get(k, "").lower() == v.lower() for k, v in wanted.items())]
         records = b""
         for user in found:
-            fields = [(k, v) for k, v in sorted(user.fields.items())]
+            # The e-mail address a search may use is never shown in a result.
+            fields = [(k, v) for k, v in sorted(user.fields.items()) if k != 5]
             records += struct.pack(">H", len(fields)) + b"".join(tlv(k, v.encode("latin-1")) for k, v in fields)
         connection.send_snac(0x0F, 3, struct.pack(">HHH", 5, 0, len(found)) + records, request=request)
 
