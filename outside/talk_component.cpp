@@ -112,7 +112,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_PAINT: paint(window); return 0;
     case WM_CHAR: typed(window, static_cast<char>(wParam)); return 0;
-    case WM_LBUTTONDOWN: SetFocus(window); return 0;
+    case WM_LBUTTONDOWN:  // a click brings the window forward and gives it the keyboard
+        BringWindowToTop(window);
+        SetFocus(window);
+        return 0;
     case WM_CLOSE:
         closed(window);
         DestroyWindow(window);

@@ -174,10 +174,11 @@ class Messaging:
             else:
                 forwarded += tlv(5, tlvs.get(5, b""))
             target.send_snac(4, 7, forwarded)
-        elif channel == 1 and normalised(recipient) in self.answering and 4 not in tlvs:
-            reply = self.answering[normalised(recipient)] or text
-            answer = body[:8] + struct.pack(">H", 1) + user_block(recipient) + message_tlv(reply)
-            connection.send_snac(4, 7, answer)
+        elif channel == 1 and normalised(recipient) in self.answering:
+            if 4 not in tlvs:  # an automatic reply gets no answer
+                reply = self.answering[normalised(recipient)] or text
+                answer = body[:8] + struct.pack(">H", 1) + user_block(recipient) + message_tlv(reply)
+                connection.send_snac(4, 7, answer)
         elif 6 in tlvs and recipient.isdigit():
             sender = int(connection.name) if connection.name.isdigit() else 0
             if channel == 1:
