@@ -23,8 +23,8 @@ BOOL WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
 }
 
 // Reads the number the text begins with (after blanks; a '-' only when
-// signed). It is translated only when nothing but blanks follows; "12x"
-// gives 12, untranslated. Out of range gives 0, untranslated.
+// signed) and ignores what follows, as Win32 does: "12x" gives 12,
+// translated. No digits or a number out of range gives 0, untranslated.
 UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     if (translated) *translated = FALSE;
     char text[64];
@@ -41,9 +41,7 @@ UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) 
         value = value * 10 + (*at - '0');
         if (value > limit) return 0;
     }
-    const bool number = at != digits;
-    while (*at == ' ') ++at;
-    if (translated) *translated = number && *at == '\0';
+    if (translated) *translated = at != digits;
     return static_cast<UINT>(negative ? -value : value);
 }
 

@@ -390,7 +390,7 @@ TEST_F(Dialogs, ProceduresAnswerThroughMsgResultAndColourMessages) {
         UINT value;
         BOOL translated;
     } ints[] = {{"42", FALSE, 42, TRUE},     {" -7 ", TRUE, static_cast<UINT>(-7), TRUE}, {"-7", FALSE, 0, FALSE},
-                {"12ab", FALSE, 12, FALSE}, {"", FALSE, 0, FALSE},  {"x1", FALSE, 0, FALSE},  {"4294967295", FALSE, 4294967295u, TRUE},
+                {"12ab", FALSE, 12, TRUE}, {"", FALSE, 0, FALSE},  {"x1", FALSE, 0, FALSE},  {"4294967295", FALSE, 4294967295u, TRUE},
                 {"4294967296", FALSE, 0, FALSE}, {"2147483648", TRUE, 0, FALSE}};
     for (const IntCase& c : ints) {
         SetDlgItemText(dialog, IDC_NAME, c.text);
