@@ -4,7 +4,6 @@
 // a load.
 #include <stddef.h>
 #include <stdint.h>
-#include <stdio.h>
 
 #include <string>
 
@@ -13,20 +12,9 @@
 
 namespace {
 
-std::string readWhole(const std::string& path) {
-    std::string text;
-    if (FILE* file = fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        size_t got;
-        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-        fclose(file);
-    }
-    return text;
-}
-
 std::string saveAndRead(const oscar::OscarSettings& settings, const std::string& directory) {
     if (!settings.saveSettings(directory)) __builtin_trap();
-    return readWhole(directory + "oscarlink.ini");
+    return fuzz::readScratchFile("oscarlink.ini");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // again; a second save must write what the first one did.
 #include <stddef.h>
 #include <stdint.h>
-#include <stdio.h>
 
 #include <string>
 
@@ -11,20 +10,9 @@
 
 namespace {
 
-std::string readWhole(const std::string& path) {
-    std::string text;
-    if (FILE* file = fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        size_t got;
-        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-        fclose(file);
-    }
-    return text;
-}
-
 std::string saveAndRead(const msn::MsnSettings& settings, const std::string& directory) {
     if (!settings.saveSettings(directory)) __builtin_trap();
-    return readWhole(directory + "switchlink.ini");
+    return fuzz::readScratchFile("switchlink.ini");
 }
 
 }  // namespace

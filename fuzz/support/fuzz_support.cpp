@@ -34,6 +34,17 @@ std::string writeScratchFile(const std::string& name, std::string_view bytes) {
     return path;
 }
 
+std::string readScratchFile(const std::string& name) {
+    std::string text;
+    if (FILE* file = fopen((scratchDirectory() + "/" + name).c_str(), "rb")) {
+        char chunk[4096];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+        fclose(file);
+    }
+    return text;
+}
+
 void pumpMessages() {
     MSG message;
     while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {

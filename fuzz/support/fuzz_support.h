@@ -20,6 +20,9 @@ inline std::string writeScratchFile(const std::string& name, const uint8_t* data
     return writeScratchFile(name, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
+// The whole of scratchDirectory()/name; empty when it cannot be read.
+std::string readScratchFile(const std::string& name);
+
 // Pumps the calling thread's messages until none is left.
 void pumpMessages();
 

@@ -142,4 +142,29 @@ bool SettingsFileWriter::commit(const std::string& path) const {
     return MoveFile(pending.c_str(), path.c_str()) != FALSE;
 }
 
+namespace {
+
+const char* keyOf(std::span<const PrefFileKey> keys, size_t row) {
+    for (const PrefFileKey& entry : keys)
+        if (entry.row == row) return entry.key;
+    return "";
+}
+
+}  // namespace
+
+void readPrefKeys(const SettingsFileReader& file, const char* section, std::span<const PrefFileKey> keys,
+                  PrefTable& prefs) {
+    for (const PrefFileKey& entry : keys)
+        prefs.setPrefFromText(entry.row, file.read(section, entry.key, entry.fallback).c_str());
+}
+
+void writePrefKeys(SettingsFileWriter& file, std::span<const PrefFileKey> keys, std::span<const size_t> numbers,
+                   std::span<const size_t> texts, const PrefTable& prefs) {
+    for (size_t row : numbers) file.writeInt(keyOf(keys, row), prefs.getPrefInt(row));
+    for (size_t row : texts)
+        if (std::optional<std::string> text = prefs.getPrefText(row)) file.write(keyOf(keys, row), *text);
+}
+
+std::string numberedKey(std::string_view prefix, size_t number) { return std::string(prefix) + std::to_string(number); }
+
 }  // namespace medium

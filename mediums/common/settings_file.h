@@ -5,10 +5,15 @@
 // blanks and quotes across a save and a load.
 #pragma once
 
+#include <stddef.h>
+
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "pref_table.h"
 
 namespace medium {
 
@@ -53,5 +58,22 @@ public:
 private:
     std::string m_text;
 };
+
+// A row of a medium's settings table as its file keeps it.
+struct PrefFileKey {
+    size_t row;
+    const char* key;
+    const char* fallback;  // when the file lacks the key
+};
+
+// Every key of `keys`, in their order, into its row.
+void readPrefKeys(const SettingsFileReader& file, const char* section, std::span<const PrefFileKey> keys,
+                  PrefTable& prefs);
+// The integers of the rows `numbers` ("%d"), then the texts of the rows
+// `texts` (a row without text writes no key), under their keys.
+void writePrefKeys(SettingsFileWriter& file, std::span<const PrefFileKey> keys, std::span<const size_t> numbers,
+                   std::span<const size_t> texts, const PrefTable& prefs);
+// "prefix" followed by the number: the keys of numbered entries.
+std::string numberedKey(std::string_view prefix, size_t number);
 
 }  // namespace medium

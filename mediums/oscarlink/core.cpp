@@ -15,8 +15,6 @@ using medium::equalsIgnoringBlanksAndCase;
 
 namespace {
 
-thread_local int t_guardDepth = 0;
-
 bool isAllDigits(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -35,33 +33,13 @@ bool isIcqLogin(const std::string& login) {
 }  // namespace
 
 OscarCore::OscarCore(OscarSettings& settings, medium::RouteSink* sink, int32_t componentNumber)
-    : m_settings(settings), m_outbox(sink) {
+    : medium::MediumLock([this] { m_outbox.flush(); }), m_settings(settings), m_outbox(sink) {
     m_outbox.setComponentNumber(componentNumber);
 }
 
 OscarCore::~OscarCore() {
     Guard guard(*this);
     while (!m_sessions.empty()) freeSession(m_sessions.front().get());
-}
-
-// How deep the calling thread is inside guards of the medium. One medium per
-// process, so one counter per thread serves.
-OscarCore::Guard::Guard(OscarCore& core) : m_core(core) {
-    m_core.m_lock.lock();
-    ++t_guardDepth;
-}
-
-OscarCore::Guard::~Guard() {
-    --t_guardDepth;
-    m_core.m_lock.unlock();
-    if (t_guardDepth == 0) m_core.m_outbox.flush();
-}
-
-OscarCore::Guard::operator Locked() const { return Locked(); }
-
-OscarCore::Locked OscarCore::held() const {
-    if (t_guardDepth <= 0) abort();
-    return Locked();
 }
 
 void OscarCore::requestStop() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dialogs.h"
+#include "medium_lock.h"
 #include "poll_set.h"
 #include "record_lists.h"
 #include "records.h"
@@ -69,38 +70,12 @@ inline constexpr uint16_t kServicePort = 5190;
 //   thread that destroys the core frees what is left.
 // - The settings are saved by the GUI thread under a guard, or after the
 //   thread has stopped.
-class OscarCore {
+class OscarCore : public medium::MediumLock {
 public:
     OscarCore(OscarSettings& settings, medium::RouteSink* sink, int32_t componentNumber = 0);
     ~OscarCore();
     OscarCore(const OscarCore&) = delete;
     OscarCore& operator=(const OscarCore&) = delete;
-
-    class Locked;
-
-    // Holds the medium's lock; when the outermost guard of a thread ends, the
-    // routes queued meanwhile are delivered without the lock.
-    class Guard {
-    public:
-        explicit Guard(OscarCore& core);
-        ~Guard();
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-        operator Locked() const;
-
-    private:
-        OscarCore& m_core;
-    };
-
-    // Proof for a call that the calling thread holds the lock.
-    class Locked {
-    private:
-        friend class OscarCore;
-        Locked() = default;
-    };
-    // For code that runs under a guard further up (the handlers): checks
-    // that the calling thread holds one, and aborts when it does not.
-    Locked held() const;
 
     OscarSettings& settings() { return m_settings; }
     RouteOutbox& outbox() { return m_outbox; }
@@ -177,7 +152,6 @@ public:
     void wakeLoop();
 
 private:
-    friend class Guard;
     struct Watched;
     // The addresses SERVER resolves to, or the known login server's.
     std::vector<uint32_t> loginServerAddresses(Session& session);
@@ -202,7 +176,6 @@ private:
     OscarSettings& m_settings;
     RouteOutbox m_outbox;
     OscarMenus m_menus;
-    std::recursive_mutex m_lock;
     std::list<std::unique_ptr<Session>> m_sessions;
     std::list<KnownBuddy> m_knownBuddies;
     std::unordered_map<std::string, KnownBuddy*> m_knownIndex;  // by loose name

@@ -12,6 +12,7 @@
 
 #include "route_buddy.h"
 #include "route_queue.h"
+#include "self_message_box.h"
 #include "windef.h"
 
 namespace oscar {
@@ -21,7 +22,7 @@ struct SessionBuddy;
 
 // Self event action that shows a message box on the GUI thread: `text` the
 // message, `text2` the caption, `value` the icon (one of BoxIcon).
-enum : int32_t { SELF_MESSAGE_BOX = 18 };
+enum : int32_t { SELF_MESSAGE_BOX = medium::kSelfMessageBox };
 
 enum BoxIcon : int32_t {
     BOX_PLAIN = 0,

@@ -24,14 +24,8 @@ constexpr const char* kFileName = "oscarlink.ini";
 constexpr const char* kMainSection = "aim";
 constexpr const char* kDefaultProfileName = "Tessivar User";
 
-struct KeyDefault {
-    OscarPref row;
-    const char* key;
-    const char* fallback;  // when the file lacks the key
-};
-
 // In the order they are read.
-constexpr std::array<KeyDefault, 19> kMainKeys = {{
+constexpr std::array<medium::PrefFileKey, 19> kMainKeys = {{
     {AUTO_CONNECT_AIM, "aim autoconnect", "0"},
     {AUTO_CONNECT_ICQ, "icq autoconnect", "0"},
     {AUTO_RECONNECT, "auto reconnect", "1"},
@@ -54,19 +48,13 @@ constexpr std::array<KeyDefault, 19> kMainKeys = {{
 }};
 
 // In the order they are written: the numbers first, then the texts.
-constexpr std::array<OscarPref, 12> kSavedNumbers = {
+constexpr std::array<size_t, 12> kSavedNumbers = {
     AUTO_CONNECT_AIM, AUTO_CONNECT_ICQ, AUTO_RECONNECT, PRIVACY_FLAG, SAVE_PASSWORDS, IM_DETACHED,
     IDLE_TIME,        IM_BUDDY_STATUS,  SOCKS_USE,      SOCKS4_USE,   SOCKS5_USE,     HTTP_USE,
 };
-constexpr std::array<OscarPref, 7> kSavedTexts = {
+constexpr std::array<size_t, 7> kSavedTexts = {
     SOCKS_SERVER, SOCKSPORT, AUTO_CONNECT_AIM_SN, AUTO_CONNECT_ICQ_UIN, PORT, SERVER, LAST_AIM_SN,
 };
-
-const char* keyOf(OscarPref row) {
-    for (const KeyDefault& entry : kMainKeys)
-        if (entry.row == row) return entry.key;
-    return "";
-}
 
 using ProfileText = std::optional<std::string> AccountProfile::*;
 using ProfileNumber = int32_t AccountProfile::*;
@@ -111,7 +99,7 @@ constexpr std::array<FlagKey, 5> kFlagKeys = {{
     {"idle flag", &AccountProfile::idleFlag},
 }};
 
-std::string numbered(const char* prefix, size_t number) { return prefix + std::to_string(number); }
+using medium::numberedKey;
 
 // "name:HEX:DNAMEprofile", "name:DNAMEprofile", or with passwords off a bare
 // name; anything unreadable falls back to the default profile name.
@@ -145,7 +133,7 @@ void readAccount(std::string_view value, bool withPasswords, medium::SavedAccoun
 // number that found nothing is where the next profile starts.
 void readStringList(const SettingsFileReader& file, const std::string& section, const char* prefix,
                     size_t& number, medium::StringList& list) {
-    while (std::optional<std::string> text = file.read(section.c_str(), numbered(prefix, number).c_str())) {
+    while (std::optional<std::string> text = file.read(section.c_str(), numberedKey(prefix, number).c_str())) {
         list.addStringItem(*text);
         ++number;
     }
@@ -220,12 +208,11 @@ void OscarSettings::setDefaultSettings() {
 
 void OscarSettings::loadSettings(const std::string& configDirectory) {
     SettingsFileReader file(configDirectory + kFileName);
-    for (const KeyDefault& entry : kMainKeys)
-        prefs.setPrefFromText(entry.row, file.read(kMainSection, entry.key, entry.fallback).c_str());
+    medium::readPrefKeys(file, kMainSection, kMainKeys, prefs);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
     for (size_t n = 0;; ++n) {
-        std::optional<std::string> value = file.read("aim accounts", numbered("n", n).c_str());
+        std::optional<std::string> value = file.read("aim accounts", numberedKey("n", n).c_str());
         if (!value) break;
         readAccount(*value, withPasswords, accounts);
     }
@@ -233,7 +220,7 @@ void OscarSettings::loadSettings(const std::string& configDirectory) {
     size_t allowNumber = 0;
     size_t blockNumber = 0;
     for (size_t n = 0;; ++n) {
-        std::string section = numbered("profile ", n);
+        std::string section = numberedKey("profile ", n);
         std::optional<std::string> name = file.read(section.c_str(), "name");
         if (!name) break;
         AccountProfile* profile = profiles.addProfile(*name);
@@ -243,13 +230,13 @@ void OscarSettings::loadSettings(const std::string& configDirectory) {
     }
 
     for (size_t n = 0;; ++n) {
-        std::optional<std::string> value = file.read("aim alerts", numbered("r", n).c_str());
+        std::optional<std::string> value = file.read("aim alerts", numberedKey("r", n).c_str());
         if (!value) break;
         medium::readAlertValue(*value, alerts);
     }
 
     for (size_t n = 0;; ++n) {
-        std::optional<std::string> name = file.read("cached buddies", numbered("b", n).c_str());
+        std::optional<std::string> name = file.read("cached buddies", numberedKey("b", n).c_str());
         if (!name) break;
         nameHistory.addStringItem(*name);
     }
@@ -258,9 +245,7 @@ void OscarSettings::loadSettings(const std::string& configDirectory) {
 bool OscarSettings::saveSettings(const std::string& configDirectory) const {
     SettingsFileWriter file;
     file.section(kMainSection);
-    for (OscarPref row : kSavedNumbers) file.writeInt(keyOf(row), prefs.getPrefInt(row));
-    for (OscarPref row : kSavedTexts)
-        if (std::optional<std::string> text = prefs.getPrefText(row)) file.write(keyOf(row), *text);
+    medium::writePrefKeys(file, kMainKeys, kSavedNumbers, kSavedTexts, prefs);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
     file.section("aim accounts");
@@ -270,19 +255,19 @@ bool OscarSettings::saveSettings(const std::string& configDirectory) const {
         if (withPasswords && account.password && !account.password->empty())
             value += medium::scrambledPasswordHex(*account.password) + ":";
         value += "DNAME" + account.profileName;
-        file.write(numbered("n", n++), value);
+        file.write(numberedKey("n", n++), value);
     }
 
     file.section("aim alerts");
     n = 0;
     for (const medium::BuddyAlert& alert : alerts)
-        if (alert.saved == 1) file.write(numbered("r", n++), medium::formatAlertValue(alert));
+        if (alert.saved == 1) file.write(numberedKey("r", n++), medium::formatAlertValue(alert));
 
     size_t allowNumber = 0;
     size_t blockNumber = 0;
     n = 0;
     for (const AccountProfile& profile : profiles) {
-        file.section(numbered("profile ", n++));
+        file.section(numberedKey("profile ", n++));
         file.write("name", profile.name);
         for (const DetailKey& detail : kDetailKeys)
             if (const std::optional<std::string>& text = profile.*detail.field) file.write(detail.key, *text);
@@ -290,15 +275,15 @@ bool OscarSettings::saveSettings(const std::string& configDirectory) const {
         file.write("server id", std::to_string(profile.ssiStamp) + ":" + std::to_string(profile.ssiCount));
         file.write("idle msg", profile.idleMessage);
         file.write("away msg", profile.awayMessage);
-        for (const medium::StringItem& item : profile.allowList) file.write(numbered("allow", allowNumber++), item.text);
-        for (const medium::StringItem& item : profile.blockList) file.write(numbered("block", blockNumber++), item.text);
+        for (const medium::StringItem& item : profile.allowList) file.write(numberedKey("allow", allowNumber++), item.text);
+        for (const medium::StringItem& item : profile.blockList) file.write(numberedKey("block", blockNumber++), item.text);
     }
 
     file.section("cached buddies");
     n = 0;
     for (const medium::StringItem& item : nameHistory) {
         if (n == kSavedHistoryLength) break;
-        file.write(numbered("b", n++), item.text);
+        file.write(numberedKey("b", n++), item.text);
     }
     return file.commit(configDirectory + kFileName);
 }

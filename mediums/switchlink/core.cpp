@@ -10,40 +10,14 @@
 
 namespace msn {
 
-namespace {
-
-thread_local int t_guardDepth = 0;
-
-}  // namespace
-
 MsnCore::MsnCore(MsnSettings& settings, medium::RouteSink* sink, int32_t componentNumber)
-    : m_settings(settings), m_outbox(sink) {
+    : medium::MediumLock([this] { m_outbox.flush(); }), m_settings(settings), m_outbox(sink) {
     m_outbox.setComponentNumber(componentNumber);
 }
 
 MsnCore::~MsnCore() {
     Guard guard(*this);
     while (!m_sessions.empty()) freeSession(m_sessions.front().get());
-}
-
-// How deep the calling thread is inside guards of the medium. One medium per
-// library, so one counter per thread serves.
-MsnCore::Guard::Guard(MsnCore& core) : m_core(core) {
-    m_core.m_lock.lock();
-    ++t_guardDepth;
-}
-
-MsnCore::Guard::~Guard() {
-    --t_guardDepth;
-    m_core.m_lock.unlock();
-    if (t_guardDepth == 0) m_core.m_outbox.flush();
-}
-
-MsnCore::Guard::operator Locked() const { return Locked(); }
-
-MsnCore::Locked MsnCore::held() const {
-    if (t_guardDepth <= 0) abort();
-    return Locked();
 }
 
 void MsnCore::requestStop() {

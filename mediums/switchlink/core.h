@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "medium_lock.h"
 #include "poll_set.h"
 #include "records.h"
 #include "routes.h"
@@ -55,36 +56,12 @@ inline constexpr time_t kIdleSeconds = 1800;
 //   looked up stays valid across its cycle; another thread's pointer from a
 //   lookup is valid while its guard lives. Once the thread has ended, the
 //   thread that destroys the core frees what is left.
-class MsnCore {
+class MsnCore : public medium::MediumLock {
 public:
     MsnCore(MsnSettings& settings, medium::RouteSink* sink, int32_t componentNumber = 0);
     ~MsnCore();
     MsnCore(const MsnCore&) = delete;
     MsnCore& operator=(const MsnCore&) = delete;
-
-    class Locked;
-    // Holds the medium's lock; when the outermost guard of a thread ends, the
-    // routes queued meanwhile are delivered without the lock.
-    class Guard {
-    public:
-        explicit Guard(MsnCore& core);
-        ~Guard();
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-        operator Locked() const;
-
-    private:
-        MsnCore& m_core;
-    };
-    // Proof for a call that the calling thread holds the lock.
-    class Locked {
-    private:
-        friend class MsnCore;
-        Locked() = default;
-    };
-    // For code that runs under a guard further up (the handlers): checks
-    // that the calling thread holds one, and aborts when it does not.
-    Locked held() const;
 
     MsnSettings& settings() { return m_settings; }
     MsnOutbox& outbox() { return m_outbox; }
@@ -145,7 +122,6 @@ public:
     void wakeLoop();
 
 private:
-    friend class Guard;
     struct Watched;
 
     // The addresses SERVER resolves to, or the fallback address.
@@ -172,7 +148,6 @@ private:
     MsnSettings& m_settings;
     MsnOutbox m_outbox;
     MsnMenus m_menus;
-    std::recursive_mutex m_lock;
     std::list<std::unique_ptr<MsnSession>> m_sessions;
     KnownBuddyList m_knownBuddies;
     ConversationWindowList m_windows;

@@ -11,7 +11,7 @@
 #include "events.h"
 #include "network_thread.h"
 #include "route_connect.h"
-#include "self_events.h"
+#include "self_message_box.h"
 
 namespace {
 
@@ -96,7 +96,12 @@ int32_t addCompPtr(int32_t event, void* payload) {
     case CONNECT_TYPING: onTyping(core, *static_cast<MessageRecord*>(payload)); break;
     case CONNECT_OPEN_CONVERSATION: onOpenConversation(core, *static_cast<OpenConversationRecord*>(payload)); break;
     case CONNECT_CONVERSATION_CLOSED: onConversationClosed(core, *static_cast<MessageRecord*>(payload)); break;
-    case CONNECT_SELF_EVENT: showSelfMessageBox(g_hostWindow, *static_cast<SelfEventRecord*>(payload)); break;
+    case CONNECT_SELF_EVENT: {
+        // A box no session asks for has no owner.
+        auto& record = *static_cast<SelfEventRecord*>(payload);
+        medium::showSelfMessageBox(record.cid == -1 ? nullptr : g_hostWindow, record);
+        break;
+    }
     default: break;
     }
     return 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core.h"
-#include "windef.h"
+#include "loop_thread.h"
 
 namespace msn {
 
@@ -14,19 +14,17 @@ public:
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-    bool start();
-    // Raises the stop flag and waits until the loop has ended, serving the
-    // loop's sends to this thread meanwhile; from the network thread itself
-    // it only raises the flag.
+    bool start() { return m_thread.start([this] { run(); }); }
+    // Raises the stop flag and waits until the loop has ended; from the
+    // network thread itself it only raises the flag.
     void stop();
 
 private:
-    static DWORD WINAPI threadProc(LPVOID parameter);
+    void run();
     void autoConnect();
 
     MsnCore& m_core;
-    HANDLE m_thread = nullptr;
-    DWORD m_threadId = 0;
+    medium::LoopThread m_thread;
 };
 
 }  // namespace msn

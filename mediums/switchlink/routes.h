@@ -13,6 +13,7 @@
 
 #include "route_buddy.h"
 #include "route_queue.h"
+#include "self_message_box.h"
 #include "route_talk.h"
 #include "windef.h"
 
@@ -25,7 +26,7 @@ struct KnownBuddy;
 enum SelfEventAction : int32_t {
     SELF_ALLOW_DIALOG = 0,  // text: the login asking to be allowed
     SELF_BUDDY_ALERT = 1,   // text: the login; value: the alert reason
-    SELF_MESSAGE_BOX = 18,  // text: the message; text2: the caption; value: the icon
+    SELF_MESSAGE_BOX = medium::kSelfMessageBox,
 };
 
 // The popup menus the medium attaches; null until the menus are loaded, and

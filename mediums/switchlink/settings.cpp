@@ -19,14 +19,8 @@ namespace {
 constexpr const char* kFileName = "switchlink.ini";
 constexpr const char* kMainSection = "msn";
 
-struct KeyDefault {
-    MsnPref row;
-    const char* key;
-    const char* fallback;  // when the file lacks the key
-};
-
 // In the order they are read.
-constexpr std::array<KeyDefault, 21> kMainKeys = {{
+constexpr std::array<medium::PrefFileKey, 21> kMainKeys = {{
     {AUTO_CONNECT_MSN, "msn autoconnect", "0"},
     {AUTO_RECONNECT, "auto reconnect", "1"},
     {AWAY_RESPONSE_FLAG, "away response flag", "1"},
@@ -51,27 +45,21 @@ constexpr std::array<KeyDefault, 21> kMainKeys = {{
 }};
 
 // In the order they are written: the numbers first, then the texts.
-constexpr std::array<MsnPref, 12> kSavedNumbers = {
+constexpr std::array<size_t, 12> kSavedNumbers = {
     AUTO_CONNECT_MSN, AUTO_RECONNECT,  AWAY_RESPONSE_FLAG, IDLE_RESPONSE_FLAG, SAVE_PASSWORDS, IM_DETACHED,
     IDLE_TIME,        IM_BUDDY_STATUS, SOCKS_USE,          SOCKS4_USE,         SOCKS5_USE,     HTTP_USE,
 };
-constexpr std::array<MsnPref, 9> kSavedTexts = {
+constexpr std::array<size_t, 9> kSavedTexts = {
     SOCKS_SERVER, SOCKSPORT, AUTO_CONNECT_MSN_UNAME, IDLE_RESPONSE, AWAY_RESPONSE, PORT, SERVER, LAST_MSN_UNAME,
     FALLBACK_SERVER,
 };
 
-const char* keyOf(MsnPref row) {
-    for (const KeyDefault& entry : kMainKeys)
-        if (entry.row == row) return entry.key;
-    return "";
-}
-
-std::string numbered(const char* prefix, size_t number) { return prefix + std::to_string(number); }
+using medium::numberedKey;
 
 // The values of "<prefix>0", "<prefix>1"... up to the first missing one.
 std::vector<std::string> readNumbered(const SettingsFileReader& file, const char* section, const char* prefix) {
     std::vector<std::string> values;
-    while (std::optional<std::string> value = file.read(section, numbered(prefix, values.size()).c_str()))
+    while (std::optional<std::string> value = file.read(section, numberedKey(prefix, values.size()).c_str()))
         values.push_back(*value);
     return values;
 }
@@ -154,7 +142,7 @@ MsnSettings::MsnSettings()
           {"FALLBACK_SERVER", PrefType::Text, 0, {}},
       } {
     // Before a file is read, the table holds what reading no file gives.
-    for (const KeyDefault& entry : kMainKeys) prefs.setPrefFromText(entry.row, entry.fallback);
+    for (const medium::PrefFileKey& entry : kMainKeys) prefs.setPrefFromText(entry.row, entry.fallback);
 }
 
 medium::ProxySettings MsnSettings::proxySettings() const {
@@ -164,8 +152,7 @@ medium::ProxySettings MsnSettings::proxySettings() const {
 
 void MsnSettings::loadSettings(const std::string& configDirectory) {
     SettingsFileReader file(configDirectory + kFileName);
-    for (const KeyDefault& entry : kMainKeys)
-        prefs.setPrefFromText(entry.row, file.read(kMainSection, entry.key, entry.fallback).c_str());
+    medium::readPrefKeys(file, kMainSection, kMainKeys, prefs);
 
     // Each list adds at its front: reading from the last value keeps the
     // file's order.
@@ -177,11 +164,11 @@ void MsnSettings::loadSettings(const std::string& configDirectory) {
     for (auto it = values.rbegin(); it != values.rend(); ++it) medium::readAlertValue(*it, alerts);
 
     std::vector<std::string> names;
-    while (std::optional<std::string> name = file.read(numbered("profile ", names.size()).c_str(), "name"))
+    while (std::optional<std::string> name = file.read(numberedKey("profile ", names.size()).c_str(), "name"))
         names.push_back(*name);
     for (size_t n = names.size(); n-- > 0;) {
         AccountProfile* profile = profiles.addProfile(names[n]);
-        std::string section = numbered("profile ", n);
+        std::string section = numberedKey("profile ", n);
         values = readNumbered(file, section.c_str(), "reverse");
         for (auto it = values.rbegin(); it != values.rend(); ++it) profile->reverseUsers.addStringItem(*it);
     }
@@ -190,27 +177,25 @@ void MsnSettings::loadSettings(const std::string& configDirectory) {
 bool MsnSettings::saveSettings(const std::string& configDirectory) const {
     SettingsFileWriter file;
     file.section(kMainSection);
-    for (MsnPref row : kSavedNumbers) file.writeInt(keyOf(row), prefs.getPrefInt(row));
-    for (MsnPref row : kSavedTexts)
-        if (std::optional<std::string> text = prefs.getPrefText(row)) file.write(keyOf(row), *text);
+    medium::writePrefKeys(file, kMainKeys, kSavedNumbers, kSavedTexts, prefs);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
     file.section("msn accounts");
     size_t n = 0;
     for (const medium::SavedAccount& account : accounts)
-        file.write(numbered("n", n++), formatAccountValue(account, withPasswords));
+        file.write(numberedKey("n", n++), formatAccountValue(account, withPasswords));
 
     file.section("msn alerts");
     n = 0;
     for (const medium::BuddyAlert& alert : alerts)
-        if (alert.saved == 1) file.write(numbered("r", n++), medium::formatAlertValue(alert));
+        if (alert.saved == 1) file.write(numberedKey("r", n++), medium::formatAlertValue(alert));
 
     n = 0;
     for (const AccountProfile& profile : profiles) {
-        file.section(numbered("profile ", n++));
+        file.section(numberedKey("profile ", n++));
         file.write("name", profile.name);
         size_t reverse = 0;
-        for (const medium::StringItem& user : profile.reverseUsers) file.write(numbered("reverse", reverse++), user.text);
+        for (const medium::StringItem& user : profile.reverseUsers) file.write(numberedKey("reverse", reverse++), user.text);
     }
     return file.commit(configDirectory + kFileName);
 }
