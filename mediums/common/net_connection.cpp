@@ -1,9 +1,23 @@
 // The non-blocking connection and its outgoing queue.
 #include "net_connection.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 namespace medium {
+
+std::vector<uint32_t> resolveIpv4(const std::string& host) {
+    std::vector<uint32_t> addresses;
+    hostent* found = gethostbyname(host.c_str());
+    if (!found || found->h_addrtype != AF_INET) return addresses;
+    for (char** entry = found->h_addr_list; *entry; ++entry) {
+        in_addr address;
+        memcpy(&address, *entry, sizeof address);
+        addresses.push_back(ntohl(address.s_addr));
+    }
+    return addresses;
+}
 
 bool NetConnection::open() {
     close();

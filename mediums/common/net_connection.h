@@ -8,8 +8,11 @@
 
 #include <stddef.h>
 
+#include <stdint.h>
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "winsock2.h"
 
@@ -21,6 +24,10 @@ enum class ReceiveResult {
     Closed,      // the peer closed the stream
     Failed,      // see lastError()
 };
+
+// The IPv4 addresses (host order) a host name resolves to, in the order the
+// lookup gives them; none when it does not resolve.
+std::vector<uint32_t> resolveIpv4(const std::string& host);
 
 class NetConnection {
 public:

@@ -11,6 +11,12 @@
 
 namespace medium {
 
+std::string formatTextLine(const char* format, va_list values) {
+    char line[kTextLineLimit + 1] = {};
+    vsnprintf(line, sizeof line, format, values);
+    return line;
+}
+
 LRESULT HostWindowSink::deliver(RouteHeader& header, void* record) {
     return SendMessage(m_hostWindow, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header),
                        reinterpret_cast<LPARAM>(record));
@@ -79,9 +85,7 @@ void MediumRoutes::sendTextLineToWindow(int32_t cid, int32_t medium, int32_t win
 
 void MediumRoutes::sendFormattedLine(int32_t cid, int32_t medium, const char* windowName, const char* format,
                                      va_list values) {
-    char line[kTextLineLimit + 1] = {};
-    vsnprintf(line, sizeof line, format, values);
-    sendTextLine(cid, medium, windowName, line);
+    sendTextLine(cid, medium, windowName, formatTextLine(format, values).c_str());
 }
 
 void MediumRoutes::printToConsole(int32_t cid, int32_t medium, const char* format, ...) {

@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 #include "route.h"
 #include "route_connect.h"
 #include "route_talk.h"
@@ -34,6 +36,10 @@ private:
 
 // Longest line printToConsole and printToWindow send, without the NUL.
 constexpr size_t kTextLineLimit = 4095;
+
+// A console or window line from the caller's own format, cut at
+// kTextLineLimit bytes.
+std::string formatTextLine(const char* format, va_list values) __attribute__((format(printf, 1, 0)));
 
 // Builds each record zero-filled and hands it to the sink; without a sink
 // nothing is sent and every answer is 0. Format texts are always the

@@ -17,6 +17,8 @@ namespace medium {
 // are compared.
 std::string stripBlanks(std::string_view text);
 
+// ASCII letters in lower case, every other byte as it is.
+std::string lowerCase(std::string_view text);
 // Equal without regard to ASCII letter case.
 bool equalsNoCase(std::string_view a, std::string_view b);
 // Equal once blanks are removed from both and letter case is ignored.

@@ -116,15 +116,7 @@ Session* OscarCore::createSession(Locked, const char* login, const char* passwor
 
 std::vector<uint32_t> OscarCore::loginServerAddresses(Session& session) {
     std::string server = m_settings.prefs.getPrefString(SERVER);
-    std::vector<uint32_t> addresses;
-    hostent* host = gethostbyname(server.c_str());
-    if (host && host->h_addrtype == AF_INET) {
-        for (char** entry = host->h_addr_list; *entry; ++entry) {
-            in_addr address;
-            memcpy(&address, *entry, sizeof address);
-            addresses.push_back(ntohl(address.s_addr));
-        }
-    }
+    std::vector<uint32_t> addresses = medium::resolveIpv4(server);
     if (addresses.empty()) {
         m_outbox.printToConsole(session, "Failure resolving \"%s\"!  Attempting to connect to a known server...",
                                 server.c_str());

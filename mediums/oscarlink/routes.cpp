@@ -10,20 +10,12 @@
 
 namespace oscar {
 
-namespace {
-
-std::string formatLine(const char* format, va_list values) {
-    char line[medium::kTextLineLimit + 1] = {};
-    vsnprintf(line, sizeof line, format, values);
-    return line;
-}
-
-}  // namespace
+using medium::formatTextLine;
 
 void RouteOutbox::printToConsole(const Session& session, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    std::string line = formatLine(format, values);
+    std::string line = formatTextLine(format, values);
     va_end(values);
     queue([cid = session.cid, medium = session.medium(), line](medium::MediumRoutes& routes) {
         routes.sendTextLine(cid, medium, nullptr, line.c_str());
@@ -33,7 +25,7 @@ void RouteOutbox::printToConsole(const Session& session, const char* format, ...
 void RouteOutbox::printToWindow(const Session& session, const std::string& window, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    std::string line = formatLine(format, values);
+    std::string line = formatTextLine(format, values);
     va_end(values);
     queue([cid = session.cid, medium = session.medium(), window, line](medium::MediumRoutes& routes) {
         routes.sendTextLine(cid, medium, window.c_str(), line.c_str());

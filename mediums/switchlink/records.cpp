@@ -5,16 +5,7 @@
 
 namespace msn {
 
-namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
+using medium::lowerCase;
 
 ListEntry& EntryList::add(std::string_view name, std::string_view friendlyName) {
     m_entries.push_front({std::string(name), std::string(friendlyName), LIST_OFFLINE});

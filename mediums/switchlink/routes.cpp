@@ -9,20 +9,12 @@
 
 namespace msn {
 
-namespace {
-
-std::string formatLine(const char* format, va_list values) {
-    char line[medium::kTextLineLimit + 1] = {};
-    vsnprintf(line, sizeof line, format, values);
-    return line;
-}
-
-}  // namespace
+using medium::formatTextLine;
 
 void MsnOutbox::printToConsole(const MsnSession& session, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    std::string line = formatLine(format, values);
+    std::string line = formatTextLine(format, values);
     va_end(values);
     queue([cid = session.cid, line](medium::MediumRoutes& routes) {
         routes.sendTextLine(cid, MEDIUM_MSN, nullptr, line.c_str());
@@ -32,7 +24,7 @@ void MsnOutbox::printToConsole(const MsnSession& session, const char* format, ..
 void MsnOutbox::printToWindow(const MsnSession& session, int32_t windowId, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    std::string line = formatLine(format, values);
+    std::string line = formatTextLine(format, values);
     va_end(values);
     queue([cid = session.cid, windowId, line](medium::MediumRoutes& routes) {
         routes.sendTextLineToWindow(cid, MEDIUM_MSN, windowId, line.c_str());
