@@ -46,6 +46,15 @@ int HostSettings::drawerSeparator() {
 bool HostSettings::showOnStartup() { return yes("Connection", "ShowOnStartup", "yes"); }
 bool HostSettings::alwaysOnTop() { return yes("Window Status", "Always On Top", "no"); }
 
+MailSettings HostSettings::mail() {
+    MailSettings mail;
+    mail.server = m_services.readProfileString(m_file, "Mail", "Server", "");
+    mail.port = m_services.readProfileInt(m_file, "Mail", "Port", 25);
+    mail.feedbackAddress = m_services.readProfileString(m_file, "Mail", "Feedback Address", "");
+    mail.uninstallAddress = m_services.readProfileString(m_file, "Mail", "Uninstall Address", "");
+    return mail;
+}
+
 WindowPlacement HostSettings::placement(SIZE screen, SIZE window, SIZE minimum, int drawerTabWidth) {
     auto read = [&](const char* key, int fallback) {
         return m_services.readProfileInt(m_file, "Window Status", key, fallback);

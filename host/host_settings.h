@@ -23,6 +23,15 @@ struct ShutdownSettings {
     int drawerSeparator = 100;
 };
 
+// Where the host's mail goes: section Mail. Nothing is built in; without a
+// server and an address no mail is sent.
+struct MailSettings {
+    std::string server;            // Server
+    int port = 25;                 // Port
+    std::string feedbackAddress;   // Feedback Address: questionnaire and feedback, sender and recipient
+    std::string uninstallAddress;  // Uninstall Address: uninstall comments, sender and recipient
+};
+
 class HostSettings {
 public:
     HostSettings(HostServices& services, std::string file);
@@ -35,6 +44,7 @@ public:
     int drawerSeparator();
     bool showOnStartup();
     bool alwaysOnTop();
+    MailSettings mail();
 
     // The stored placement clamped to the screen and the skin's minimum
     // size; a position off the screen centres the default window again.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "questionnaire.h"
 #include "resource_ids.h"
 
 namespace {
@@ -123,8 +124,9 @@ void HostWindow::onCreate() {
                               HostServices::BoxButtons::Ok);
     m_frame = std::make_unique<frame::MainFrame>(m_skin, m_registry, m_window, m_context.instance);
 
-    // The first-run questionnaire is its own dialog; this records that it ran.
+    // Submitted or skipped, the questionnaire is not shown again.
     if (!m_settings.firstTimeDone()) {
+        runQuestionnaire(m_window, m_context.instance, m_settings.mail());
         m_context.firstRun = 1;
         m_settings.markFirstTimeDone();
     }

@@ -10,6 +10,7 @@
 #include "host_context.h"
 #include "host_services.h"
 #include "prefs_component_setup.h"
+#include "prefs_email_page.h"
 #include "resource_ids.h"
 #include "route.h"
 #include "skin_chooser.h"
@@ -113,6 +114,7 @@ std::vector<std::unique_ptr<PrefsPage>> makeHostPages(PrefsEnvironment& environm
     pages.push_back(makeComponentSetupPage(environment));
     pages.push_back(std::make_unique<SetupPage>(environment));
     pages.push_back(std::make_unique<SkinsPage>(environment));
+    pages.push_back(makeEmailPage(environment));
     auto about = std::make_unique<PrefsPage>(IDD_PAGE_ABOUT, "About");
     about->addChild(std::make_unique<TextFilePage>(environment, "Read Me", "ReadMe.txt"));
     about->addChild(std::make_unique<TextFilePage>(environment, "License", "license.txt"));

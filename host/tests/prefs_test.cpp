@@ -19,7 +19,7 @@ TEST(Preferences, TheTreeListsTheHostPagesAndEveryComponentWithItsPages) {
         saveScreenSnapshot("preferences_general");
     });
     const Lines expected = {
-        "General", "  Component Setup", "  Setup", "  Skins", "  About",
+        "General", "  Component Setup", "  Setup", "  Skins", "  Email Us", "  About",
         "Components", "  engine", "    Settings", "    Advanced", "  buddy", "    Settings", "    Advanced",
         "  favorites", "  list", "    Settings", "    Advanced", "  logo", "    Settings", "    Advanced",
         "  menu", "    Settings", "    Advanced", "  msn", "    Settings", "    Advanced",

@@ -41,6 +41,7 @@ TEST(SkinChooser, TheFirstStartChoosesASkinWatchingItsPreview) {
     program.listEngine();
     program.addFixtureSkin("Aurora");
     program.addFixtureSkin("Broken");
+    fs::create_directories(program.root / "users" / "default");
     WritePrivateProfileString("Connection", "ShowOnStartup", "no", program.tessivarIni().c_str());
     WritePrivateProfileString("General", "First Time", "yes", program.tessivarIni().c_str());
 

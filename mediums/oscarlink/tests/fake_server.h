@@ -11,7 +11,7 @@
 
 namespace oscar::testing {
 
-class FakeOscarServer : public medium::testing::ScriptedPeer {
+class FakeOscarServer : public ScriptedPeer {
 public:
     // Arguments after the script's name, e.g. "--account", "me:secret".
     explicit FakeOscarServer(const std::vector<std::string>& arguments)

@@ -30,7 +30,7 @@ public:
 
 void SignOnWithFiveThousandBuddies(benchmark::State& state) {
     constexpr int kBuddies = 5000;
-    medium::testing::ScriptedPeer server(FAKE_MSN_SERVER, {"--account", "me@example.com:pw:Me"});
+    ScriptedPeer server(FAKE_MSN_SERVER, {"--account", "me@example.com:pw:Me"});
     server.commandAndWait("list-many FL " + std::to_string(kBuddies));
     MsnSettings settings;
     settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));

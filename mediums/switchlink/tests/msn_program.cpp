@@ -18,7 +18,7 @@ std::vector<std::string> serverArguments(const ServerOptions& options) {
 }  // namespace
 
 MsnProgram::MsnProgram(const ServerOptions& options, int autoReconnect)
-    : m_server(std::make_unique<medium::testing::ScriptedPeer>(FAKE_MSN_SERVER, serverArguments(options))),
+    : m_server(std::make_unique<ScriptedPeer>(FAKE_MSN_SERVER, serverArguments(options))),
       // Recording stand-ins for the core components the host requires and
       // that are still to be built.
       m_program({"list.dll", "buddy.dll", "peerdeck.dll", "menu.dll", "toolbar.dll"}) {

@@ -34,7 +34,7 @@ class MsnProgram {
 public:
     explicit MsnProgram(const ServerOptions& options = {}, int autoReconnect = 0);
 
-    medium::testing::ScriptedPeer& server() { return *m_server; }
+    ScriptedPeer& server() { return *m_server; }
     ProgramDir& program() { return m_program; }
     // Adds the buddy list to the program (once it is built).
     bool withBuddyList();
@@ -66,7 +66,7 @@ private:
     template <typename Function>
     Function talkHook(const char* name);
 
-    std::unique_ptr<medium::testing::ScriptedPeer> m_server;
+    std::unique_ptr<ScriptedPeer> m_server;
     ProgramDir m_program;
     HMODULE m_talk = nullptr;
     HWND m_main = nullptr;

@@ -1,7 +1,7 @@
-// Runs a medium's scripted fake server (a Python script on loopback) as a
-// child process: commands go to its standard input, its log lines are
-// collected for the test to wait on. The script's first line is
-// "READY name=port name=port ...".
+// Runs a test's scripted fake peer (a Python script on loopback: a chat
+// server, a mail server) as a child process: commands go to its standard
+// input, its log lines are collected for the test to wait on. The script's
+// first line is "READY name=port name=port ...".
 #pragma once
 
 #include <stdint.h>
@@ -13,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace medium::testing {
 
 class ScriptedPeer {
 public:
@@ -50,5 +48,3 @@ private:
     std::condition_variable m_changed;
     std::vector<std::string> m_lines;
 };
-
-}  // namespace medium::testing

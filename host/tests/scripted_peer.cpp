@@ -9,8 +9,6 @@
 #include <chrono>
 #include <sstream>
 
-namespace medium::testing {
-
 ScriptedPeer::ScriptedPeer(const std::string& script, const std::vector<std::string>& arguments) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
@@ -125,5 +123,3 @@ std::vector<std::string> ScriptedPeer::linesWith(const std::string& part) {
         if (line.find(part) != std::string::npos) found.push_back(line);
     return found;
 }
-
-}  // namespace medium::testing
