@@ -14,13 +14,15 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 
 targets=(oscar_frames oscar_snac oscar_wire oscar_server_list msn_lines msn_message_body msn_settings image_files ini_files
-         skin_xml medium_settings proxy_replies display_text list_commands peerdeck_names rc)
+         skin_xml medium_settings proxy_replies display_text list_commands peerdeck_names skin_descriptions smtp_replies
+         rc)
 
 # Seed inputs: the files of the tree a target's parser is meant for, as
 # "folder pattern" pairs (the default skin is drawn into the build).
 seeds_of() {
   case "$1" in
     image_files) echo "$root/host/res *.bmp $root/host/res *.ico $build/program/skins *.bmp" ;;
+    skin_descriptions) echo "$root/host/tests/fixtures/skins desc.txt $build/program/skins desc.txt" ;;
     skin_xml) echo "$root/skin/tests/fixtures *.xml $root/host/tests/fixtures/skins *.xml $build/program/skins *.xml" ;;
     *) echo "" ;;
   esac
