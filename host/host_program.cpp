@@ -12,6 +12,7 @@
 #include "host_window.h"
 #include "resource_ids.h"
 #include "skin_chooser.h"
+#include "uninstaller.h"
 #include "xml/xml_tree.h"
 
 namespace {
@@ -67,14 +68,15 @@ int runTessivar(const HostStart& start, HostServices& services) {
     // The registry lives until the process ends: its destruction saves
     // Component.ini and releases every library, after the window is gone.
     ComponentRegistry registry(services);
+    const std::string programDir = start.programDir.empty() ? programDirectory() : start.programDir;
     if (hasUninstallSwitch(start.commandLine)) {
         registry.forbidSave();
-        // The uninstaller is its own dialog; nothing else runs.
+        runUninstall(start.instance, programDir, services);
         return 0;
     }
 
     HostContext context;
-    context.paths = pathsFor(start.programDir.empty() ? programDirectory() : start.programDir);
+    context.paths = pathsFor(programDir);
     CreateDirectory((context.paths.programDir + "users\\").c_str(), nullptr);
     CreateDirectory(context.paths.globalDir.c_str(), nullptr);
     CreateDirectory(context.paths.settingsDir.c_str(), nullptr);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "program_fixture.h"
+#include "testapi/dialogs.h"
 #include "testapi/gdi.h"
 #include "htmlhelp.h"
 
@@ -307,6 +308,8 @@ TEST(HostProgram, UninstallSwitchWritesNoComponentIni) {
     program.chooseSkin();
     std::ifstream before(program.root / "users" / "global" / "Component.ini");
     std::string original((std::istreambuf_iterator<char>(before)), {});
+    // Cancelled at once, the uninstaller changes nothing.
+    testapi::answerNextDialog([](HWND confirm) { testapi::clickButton(confirm, IDCANCEL); });
     HostStart start;
     start.commandLine = "-foo -UNINSTALL";
     start.programDir = program.dir;

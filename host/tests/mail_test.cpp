@@ -4,12 +4,8 @@
 // bounded time while the program goes on.
 #include <sys/socket.h>
 
-#include <chrono>
-#include <thread>
-
+#include "mail_fixture.h"
 #include "mail_texts.h"
-#include "scripted_peer.h"
-#include "prefs_fixture.h"
 #include "smtp_client.h"
 #include "smtp_reply.h"
 
@@ -17,28 +13,7 @@ namespace {
 
 using namespace program_fixture;
 using namespace prefs_fixture;
-
-const std::string kAddress = "feedback@tessivar.test";
-
-struct SmtpServer {
-    ScriptedPeer process;
-    int port = 0;
-    explicit SmtpServer(const std::string& mode = "accept")
-        : process(FAKE_SMTP_SERVER, {"--mode", mode}), port(process.port("port")) {}
-    // The messages taken, each as the data the server read.
-    std::vector<std::string> messages() {
-        std::vector<std::string> found;
-        for (const std::string& line : process.lines())
-            if (line.rfind("MESSAGE ", 0) == 0) found.push_back(line.substr(8));
-        return found;
-    }
-    std::vector<std::string> errors() {
-        std::vector<std::string> found;
-        for (const std::string& line : process.lines())
-            if (line.rfind("ERROR ", 0) == 0) found.push_back(line);
-        return found;
-    }
-};
+using namespace mail_fixture;
 
 // A port nobody listens on: bound for a moment, then closed.
 int closedPort() {
@@ -53,74 +28,24 @@ int closedPort() {
     return ntohs(address.sin_port);
 }
 
-void setMailServer(ProgramDir& program, int port) {
-    WritePrivateProfileString("Mail", "Server", "127.0.0.1", program.tessivarIni().c_str());
-    WritePrivateProfileString("Mail", "Port", std::to_string(port).c_str(), program.tessivarIni().c_str());
-    WritePrivateProfileString("Mail", "Feedback Address", kAddress.c_str(), program.tessivarIni().c_str());
-}
 
-// The body of a message's data, its line ends back to LF and the line end
-// that closes the last line dropped.
-std::string bodyOf(const std::string& json) {
-    const std::string key = "\"data\": \"";
-    size_t start = json.find(key);
-    if (start == std::string::npos) return "<no data>";
-    std::string data;
-    for (size_t i = start + key.size(); i < json.size() && json[i] != '"'; ++i) {
-        if (json[i] != '\\') {
-            data += json[i];
-            continue;
-        }
-        char escaped = json[++i];
-        if (escaped == 'n') data += '\n';
-        else if (escaped == 'r') data += '\r';
-        else if (escaped == 't') data += '\t';
-        else if (escaped == 'u') {
-            data += static_cast<char>(std::stoi(json.substr(i + 1, 4), nullptr, 16));
-            i += 4;
-        } else {
-            data += escaped;
-        }
+// A program on its first run, its mail going to a server in that mode.
+struct FirstRun {
+    SmtpServer server;
+    ProgramDir program{kStandard};
+    explicit FirstRun(const std::string& mode) : server(mode) {
+        program.listEngine();
+        program.chooseSkin();
+        WritePrivateProfileString("General", "First Time", "no", program.tessivarIni().c_str());
+        setMailServer(program, server.port);
     }
-    size_t blank = data.find("\r\n\r\n");
-    std::string body = blank == std::string::npos ? data : data.substr(blank + 4);
-    std::string plain;
-    for (size_t i = 0; i < body.size(); ++i)
-        if (!(body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')) plain += body[i];
-    if (!plain.empty() && plain.back() == '\n') plain.pop_back();
-    return plain;
-}
-
-// Serves the GUI thread until done() holds or `seconds` of real time pass.
-bool pumpUntil(const std::function<bool()>& done, double seconds = 10) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        testapi::pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-std::string status(HWND sending) { return text(GetDlgItem(sending, IDC_MAIL_STATUS)); }
-
-// Moves the sending dialog's ticks on until it says it is done or not sent.
-bool driveSending(HWND sending) {
-    return pumpUntil([&] {
-        testapi::advanceClock(10);
-        std::string shown = status(sending);
-        return shown == "Done" || shown.rfind("Not sent.", 0) == 0;
-    });
-}
+};
 
 TEST(Mail, TheFirstRunQuestionnaireArrivesExactly) {
-    SmtpServer server;
-    ASSERT_NE(server.port, 0);
-    ProgramDir program(kStandard);
-    program.listEngine();
-    program.chooseSkin();
-    WritePrivateProfileString("General", "First Time", "no", program.tessivarIni().c_str());
-    setMailServer(program, server.port);
+    FirstRun first("accept");
+    ASSERT_NE(first.server.port, 0);
+    ProgramDir& program = first.program;
+    SmtpServer& server = first.server;
     std::vector<std::string> statuses;
     testapi::answerNextDialog([&](HWND questionnaire) {
         auto clock = program.holdClock();
@@ -272,13 +197,9 @@ TEST(Mail, AFailedSendIsReportedInBoundedTimeWhileTheProgramGoesOn) {
 }
 
 TEST(Mail, TheSendingDialogShowsWhyNothingWasSent) {
-    SmtpServer server("refuse");
-    ASSERT_NE(server.port, 0);
-    ProgramDir program(kStandard);
-    program.listEngine();
-    program.chooseSkin();
-    WritePrivateProfileString("General", "First Time", "no", program.tessivarIni().c_str());
-    setMailServer(program, server.port);
+    FirstRun first("refuse");
+    ASSERT_NE(first.server.port, 0);
+    ProgramDir& program = first.program;
     std::string shown, button;
     testapi::answerNextDialog([&](HWND questionnaire) {
         auto clock = program.holdClock();
