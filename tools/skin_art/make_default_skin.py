@@ -349,24 +349,30 @@ def draw_menu_bar():
     return image
 
 
+# The drop-down frame is 2 pixels all round: the menu makes a drop-down 4
+# pixels taller than its items and sets its texts in from the left piece by
+# the margin of its widest item, so thicker pieces would be cut or cover text.
+MENU_FRAME = 2
+
+
 def draw_menu_frame():
     image = Canvas(40, 40, PAPER)
     image.rect_outline(0, 0, 40, 40, EDGE)
     image.rect_outline(1, 1, 39, 39, STEEL)
-    image.rect_outline(2, 2, 38, 38, HOVER)
     return image
 
 
 def menu_xml():
+    b = MENU_FRAME
     frame = [
-        ('upperleft', (0, 0, 4, 4), (0, 0, 4, 4)),
-        ('upper', (4, 0, 20, 4), (4, 0, Far(4), 4)),
-        ('upperright', (36, 0, 40, 4), (Far(4), 0, Far(0), 4)),
-        ('left', (0, 4, 4, 20), (0, 4, 4, Far(4))),
-        ('right', (36, 4, 40, 20), (Far(4), 4, Far(0), Far(4))),
-        ('lowerleft', (0, 36, 4, 40), (0, Far(4), 4, Far(0))),
-        ('lower', (4, 36, 20, 40), (4, Far(4), Far(4), Far(0))),
-        ('lowerright', (36, 36, 40, 40), (Far(4), Far(4), Far(0), Far(0))),
+        ('upperleft', (0, 0, b, b), (0, 0, b, b)),
+        ('upper', (b, 0, b + 16, b), (b, 0, Far(b), b)),
+        ('upperright', (40 - b, 0, 40, b), (Far(b), 0, Far(0), b)),
+        ('left', (0, b, b, b + 16), (0, b, b, Far(b))),
+        ('right', (40 - b, b, 40, b + 16), (Far(b), b, Far(0), Far(b))),
+        ('lowerleft', (0, 40 - b, b, 40), (0, Far(b), b, Far(0))),
+        ('lower', (b, 40 - b, b + 16, 40), (b, Far(b), Far(b), Far(0))),
+        ('lowerright', (40 - b, 40 - b, 40, 40), (Far(b), Far(b), Far(0), Far(0))),
     ]
     titles = '\n'.join(icontrol(t, 'menu-frame', (l, 0, r, MENU_H)) for t, l, r in MENU_TITLES)
     body = f'''<bitmap name="menubar" file="menubar.bmp"/>
@@ -491,7 +497,9 @@ def draw_logo():
         letters = Canvas(LOGO_W, LOGO_H, BLACK)
         x0, y0 = (LOGO_W - word_width) // 2, (LOGO_H - 16) // 2
         letters.text(x0, y0, word, WHITE, 2)
-        sweep = -20 + (LOGO_W + 40) * frame / (LOGO_FRAMES - 1)
+        # The glow crosses the word, touching it in every frame, so that no
+        # two frames are alike.
+        sweep = x0 + word_width * frame / (LOGO_FRAMES - 1)
         for y in range(LOGO_H):
             for x in range(LOGO_W):
                 if letters.get(x, y) == WHITE:
