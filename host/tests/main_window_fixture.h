@@ -37,6 +37,16 @@ inline void onWindowThread(HWND main, const std::function<void()>& body) {
     }));
 }
 
+// Waits, a bounded time, until the condition holds (for input injected from
+// beside the window's message loop, which the loop serves in its own time).
+inline bool waitUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 5000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
 // The virtual clock moved on, and what fell due served.
 inline void advance(uint64_t ms) {
     testapi::advanceClock(ms);
