@@ -1,5 +1,6 @@
 // Benchmarks: the staged start-up with the recording libraries, headless,
-// and routed events sent from a network thread through a host window.
+// routed events sent from a network thread through a host window, and the
+// preferences opened over every component's pages.
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -10,9 +11,11 @@
 #include <windows.h>
 
 #include "component_registry.h"
+#include "prefs_dialog.h"
 #include "recorder.h"
 #include "route_hub.h"
 #include "startup_stages.h"
+#include "testapi/user.h"
 #include "win32_services.h"
 
 namespace {
@@ -169,5 +172,31 @@ void RoutedEventsFromANetworkThread(benchmark::State& state) {
 }
 BENCHMARK(RoutedEventsFromANetworkThread)->UseRealTime();
 
+struct NoTray : PrefsHost {
+    void setSystemTray(bool) override {}
+};
+
+// Opening the preferences as a person sees it: dialog 105 with the tree of
+// the host's pages and of the eleven components, ten of them with pages of
+// their own, and the General page, painted.
+void PreferencesOpenWithTenComponentsPages(benchmark::State& state) {
+    StartedHub started;
+    NoTray host;
+    PrefsDialog preferences(PrefsEnvironment{started.registry, started.context, started.services, host});
+    HWND owner = createHubWindow(started.hub);
+    HINSTANCE instance = GetModuleHandle(nullptr);
+    for (auto _ : state) {
+        preferences.open(owner, instance);
+        testapi::pumpMessages();
+        state.PauseTiming();
+        if (!preferences.opened()) state.SkipWithError("the preferences did not open");
+        preferences.close();
+        testapi::pumpMessages();
+        recorderClear();
+        state.ResumeTiming();
+    }
+    DestroyWindow(owner);
+}
+BENCHMARK(PreferencesOpenWithTenComponentsPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -207,4 +207,28 @@ TEST(Preferences, TheSkinsPageChoosesTheSkinForTheNextStart) {
     EXPECT_EQ(run.program.read(run.program.tessivarIni(), "General", "skin"), run.program.dir + "skins\\Aurora\\");
 }
 
+TEST(Preferences, TheSystemMenuPopupMenuAndMenuComponentOpenThem) {
+    ProgramDir program(kStandard);
+    program.listEngine();
+    program.chooseSkin();
+    std::vector<bool> opened;
+    EXPECT_EQ(program.run("", [&](HWND main) {
+        program.onGui([&] {
+            const std::function<void()> ways[] = {
+                [&] { SendMessage(main, WM_SYSCOMMAND, ID_PREFERENCES, 0); },
+                [&] { SendMessage(main, WM_COMMAND, ID_POPUP_PREFERENCES, 0); },
+                [&] { SendMessage(main, WM_MENU_COMMAND, reinterpret_cast<WPARAM>("FILE"),
+                                  reinterpret_cast<LPARAM>("&Preferences")); },
+            };
+            for (const auto& open : ways) {
+                open();
+                HWND preferences = FindWindow("#32770", "Preferences");
+                opened.push_back(preferences && IsWindowVisible(preferences));
+                if (preferences) testapi::clickButton(preferences, IDCANCEL);
+            }
+        });
+    }), 0);
+    EXPECT_EQ(opened, (std::vector<bool>{true, true, true}));
+}
+
 }  // namespace
