@@ -219,6 +219,35 @@ TEST(Mail, TheSendingDialogShowsWhyNothingWasSent) {
     EXPECT_EQ(program.read(program.tessivarIni(), "General", "First Time"), "yes");
 }
 
+TEST(Mail, CancelStopsASendTheServerNeverAnswers) {
+    FirstRun first("silent");
+    ASSERT_NE(first.server.port, 0);
+    ProgramDir& program = first.program;
+    std::string whileSending, afterCancel;
+    bool endedByCancel = false;
+    testapi::answerNextDialog([&](HWND questionnaire) {
+        auto clock = program.holdClock();
+        testapi::answerNextDialog([&](HWND sending) {
+            EXPECT_TRUE(pumpUntil([&] {
+                testapi::advanceClock(10);
+                return status(sending) == "Sending Data to Server";
+            }));
+            whileSending = status(sending);
+            testapi::clickButton(sending, IDCANCEL);
+            afterCancel = status(sending);
+        });
+        // The questionnaire ends as soon as the sending dialog is cancelled.
+        testapi::clickButton(questionnaire, IDOK);
+        endedByCancel = true;
+    });
+    EXPECT_EQ(program.run(""), 0);
+    EXPECT_TRUE(endedByCancel);
+    EXPECT_EQ(whileSending, "Sending Data to Server");
+    EXPECT_EQ(afterCancel, "Stopping...");
+    EXPECT_TRUE(first.server.messages().empty());
+    EXPECT_EQ(program.read(program.tessivarIni(), "General", "First Time"), "yes");
+}
+
 TEST(Mail, WithoutAServerThePageSaysSo) {
     PrefsRun run;
     std::string note;
