@@ -98,7 +98,13 @@ TEST(MsnEndToEnd, SignsOnChatsBothWaysWithAThirdPersonAndTakesMail) {
         ASSERT_TRUE(msn.eventually(
             [&] { return msn.consoleHas("You have 3 unread messages in your inbox and 1 unread folders."); }));
         EXPECT_EQ(countWith(msn.consoleLines(), "unread messages"), 1u);
-        msn.onGui([] { program_fixture::saveScreenSnapshot("msn_conversation"); });
+        msn.onGui([] { program_fixture::saveScreenSnapshot("msn_console"); });
+        msn.onGui([&] {
+            HMODULE talk = GetModuleHandle((msn.program().dir + "talk.dll").c_str());
+            auto windowOf = reinterpret_cast<TalkTestWindowFn>(reinterpret_cast<void*>(GetProcAddress(talk, "talkTestWindow")));
+            SetWindowPos(windowOf(window, MEDIUM_MSN, 0), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            program_fixture::saveScreenSnapshot("msn_conversation");
+        });
     }), 0);
     EXPECT_EQ(server.count("MALFORMED"), 0u);
 }
@@ -212,5 +218,90 @@ TEST(MsnEndToEnd, ShortAndUnknownServerLinesAreReportedNotTrusted) {
         EXPECT_TRUE(msn.consoleHas("Server Error: Server busy."));
         EXPECT_TRUE(msn.consoleHas("Unknown server error: 999 13 x<<y")) << "server text shown, not taken as markup";
         EXPECT_TRUE(msn.consoleHas("Error: invalid ip in redirect!  No NS, terminating session."));
+    }), 0);
+}
+
+TEST(MsnEndToEnd, FollowsPresenceAndTheBuddyListsEntries) {
+    MsnProgram msn({{"--hold"}});
+    auto& server = msn.server();
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
+    ASSERT_TRUE(server.commandAndWait("list FL dave@example.com Dave"));
+    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
+    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    EXPECT_EQ(msn.run([&](HWND) {
+        // The buddy list announces its MSN entries before the lists arrive.
+        msn.announce("1:bob@example.com:Bob", "Bob");
+        msn.announce("erin@example.com", "erin@example.com");
+        ASSERT_TRUE(server.waitForLine("RECV DS VER"));
+        ASSERT_TRUE(server.commandAndWait("go"));
+        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        EXPECT_EQ(testapi::shownMessageBoxes().size(), 1u) << "dave is imported, bob is known";
+        // The buddy list's entries become the forward list, and only they.
+        EXPECT_TRUE(server.waitForLine("RECV NS ADD") && server.count("FL erin@example.com erin@example.com") == 1);
+        EXPECT_EQ(server.count("RECV NS REM"), 0u);
+
+        struct Step {
+            const char* command;
+            const char* line;
+        };
+        const Step steps[] = {
+            {"online bob@example.com AWY", "\"Bob\" went away at"},
+            {"online bob@example.com NLN", "\"Bob\" returned at"},
+            {"online bob@example.com IDL", "\"Bob\" went idle at"},
+            {"friendly bob@example.com New Bob", nullptr},
+            {"online bob@example.com NLN", "\"Bob\" returned from an idle state at"},
+            {"offline bob@example.com", "\"New Bob\" signed off at"},
+            {"online bob@example.com NLN", "\"New Bob\" signed on at"},
+        };
+        for (const Step& step : steps) {
+            ASSERT_TRUE(server.commandAndWait(step.command));
+            if (step.line) EXPECT_TRUE(msn.eventually([&] { return msn.consoleHas(step.line); })) << step.line;
+        }
+        EXPECT_EQ(countWith(msn.consoleLines(), "went away"), 1u) << "idle is not away";
+        EXPECT_EQ(countWith(msn.consoleLines(), "returned at"), 1u);
+
+        // The buddy list removes an entry: it leaves the server's forward list.
+        BuddyEntryRecord removed{"Imported", "Dave", "1:dave@example.com:Dave", MEDIUM_MSN, "Dave"};
+        msn.route(CONNECT_ENTRY_REMOVED, &removed);
+        EXPECT_TRUE(server.waitForLine("RECV NS REM") && server.count("FL dave@example.com") == 1);
+    }), 0);
+}
+
+TEST(MsnEndToEnd, AConversationComesBackAfterTheLastOneLeft) {
+    MsnProgram msn;
+    auto& server = msn.server();
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
+    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
+    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    EXPECT_EQ(msn.run([&](HWND) {
+        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        OpenConversationRecord open{0, "Bob", MEDIUM_MSN, 0, 1};
+        msn.route(CONNECT_OPEN_CONVERSATION, &open);
+        int32_t window = -1;
+        ASSERT_TRUE(msn.eventually([&] { return (window = msn.conversation("Bob")) >= 0; }));
+        msn.typing(window);  // a switchboard is already asked for
+        ASSERT_TRUE(server.waitForLine("CAL bob@example.com"));
+        EXPECT_EQ(server.count("RECV NS XFR"), 1u);
+        ASSERT_TRUE(server.commandAndWait("join bob@example.com Bob"));
+        ASSERT_TRUE(server.commandAndWait("bye bob@example.com"));
+        ASSERT_TRUE(server.waitForLine("CLOSED SB")) << "the last one gone, the switchboard closes";
+        // What is typed now waits for a new switchboard, which typing asks for.
+        msn.type(window, "after");
+        ASSERT_TRUE(msn.eventually([&] { return msn.conversationHas(window, "<me> after"); }));
+        msn.typing(window);
+        ASSERT_TRUE(server.waitForLine("RECV NS XFR", 10, 2));
+        ASSERT_TRUE(server.waitForLine("CAL bob@example.com", 10, 2));
+        ASSERT_TRUE(server.commandAndWait("join bob@example.com Bob"));
+        EXPECT_TRUE(server.waitForLine("\\r\\n\\r\\nafter"));
+        EXPECT_EQ(server.count("\\r\\n\\r\\nafter"), 1u);
+        // Closing the window ends its switchboard.
+        msn.onGui([&] {
+            HMODULE talk = GetModuleHandle((msn.program().dir + "talk.dll").c_str());
+            auto close = reinterpret_cast<TalkTestCloseFn>(reinterpret_cast<void*>(GetProcAddress(talk, "talkTestClose")));
+            close(window);
+        });
+        EXPECT_TRUE(server.waitForLine("CLOSED SB", 10, 2));
     }), 0);
 }

@@ -19,6 +19,7 @@ Start: fake_msn_server.py --account LOGIN:PASSWORD:FRIENDLY [options]
   --settings-after-lists      GTC and BLP come after the LST lines
   --extra-fields              replies carry trailing fields (CHG t NLN 0 ...)
   --opaque-session-ids        switchboard session ids are words, not numbers
+  --hold                      the dispatch server answers nothing until "go"
 
 It prints "READY ds=<port> ns=<port> sb=<port>" and then reads commands, one
 a line, from standard input (\\r and \\n in TEXT stand for CR and LF):
@@ -40,6 +41,7 @@ a line, from standard input (\\r and \\n in TEXT stand for CR and LF):
   join LOGIN FRIENDLY           LOGIN joins the switchboard the user is in
   bye LOGIN                     LOGIN leaves its switchboard
   drop-ns                       closes the notification connection
+  go                            the held dispatch server answers what it got
   quit
 
 Log lines on standard output:
@@ -227,6 +229,7 @@ class Server:
         self.switchboards = []
         self.next_sid = 11752013
         self.listeners = {}
+        self.held = [] if options.hold else None
         for role in ("DS", "NS", "SB"):
             sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -266,6 +269,9 @@ class Server:
     # ---- dispatch server -------------------------------------------------
 
     def on_ds(self, conn, word, trid, args, payload):
+        if self.held is not None:
+            self.held.append((conn, word, trid, args, payload))
+            return
         if word == "VER":
             conn.send("VER %s MSNP2" % trid)
         elif word == "INF":
@@ -500,6 +506,10 @@ class Server:
                 board.connection.send_bytes(data)
             else:
                 board.connection.send_split(data, len(data) - len(body) + int(cut))
+        elif verb == "go":
+            held, self.held = self.held or [], None
+            for line in held:
+                self.on_ds(*line)
         elif verb == "drop-ns":
             conn = self.ns()
             if conn:
@@ -538,6 +548,7 @@ def main():
     parser.add_argument("--settings-after-lists", action="store_true")
     parser.add_argument("--extra-fields", action="store_true")
     parser.add_argument("--opaque-session-ids", action="store_true")
+    parser.add_argument("--hold", action="store_true")
     options = parser.parse_args()
     server = Server(options)
     for text in options.account:
