@@ -18,9 +18,6 @@ namespace {
 // Bytes read from one link per cycle, so one busy peer cannot starve the
 // rest.
 constexpr size_t kReadPerCycle = 256 * 1024;
-// A timer that stays due although its work was done is looked at again
-// after this long rather than at once.
-constexpr int kStillDueMs = 1000;
 
 constexpr const char* kSwitchboardFailed =
     "Connection to switchboard failed.  This may or may not effect a conversation you recently attempted to start.";
@@ -46,6 +43,7 @@ void MsnCore::runNetworkLoop() {
 void MsnCore::runCycle(int waitLimitMs) {
     std::vector<Watched> watched;
     int timeoutMs = -1;
+    time_t nearest = std::numeric_limits<time_t>::max();
     {
         Guard guard(*this);
         for (auto it = m_sessions.begin(); it != m_sessions.end();) {
@@ -57,7 +55,6 @@ void MsnCore::runCycle(int waitLimitMs) {
                 Switchboard* board = (it++)->get();
                 if (board->closed) freeSwitchboard(*session, board);
             }
-        time_t nearest = std::numeric_limits<time_t>::max();
         for (auto& owned : m_sessions) {
             MsnSession& session = *owned;
             if (session.state == STATE_DOWN) continue;
@@ -67,10 +64,12 @@ void MsnCore::runCycle(int waitLimitMs) {
             nearest = std::min(nearest, nextTimer(session));
         }
         watch(watched);
-        if (nearest != std::numeric_limits<time_t>::max()) {
-            time_t left = nearest - now();
-            timeoutMs = left > 0 ? static_cast<int>(std::min<time_t>(left, 24 * 3600)) * 1000 : kStillDueMs;
-        }
+    }
+    // Reckoned once the routes queued above went out, so a clock that moved
+    // meanwhile (a test's, once it saw them) counts.
+    if (nearest != std::numeric_limits<time_t>::max()) {
+        time_t left = nearest - now();
+        timeoutMs = left > 0 ? static_cast<int>(std::min<time_t>(left, 24 * 3600)) * 1000 : 0;
     }
     if (waitLimitMs >= 0 && (timeoutMs < 0 || timeoutMs > waitLimitMs)) timeoutMs = waitLimitMs;
 

@@ -305,3 +305,83 @@ TEST(MsnEndToEnd, AConversationComesBackAfterTheLastOneLeft) {
         EXPECT_TRUE(server.waitForLine("CLOSED SB", 10, 2));
     }), 0);
 }
+
+TEST(MsnEndToEnd, SignsOnAndChatsThroughASocks5Proxy) {
+    MsnProgram msn({.throughSocks5 = true});
+    auto& server = msn.server();
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
+    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
+    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    EXPECT_EQ(msn.run([&](HWND) {
+        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(server.commandAndWait("ring bob@example.com Bob"));
+        ASSERT_TRUE(server.waitForLine("SBLOGIN alice@example.com ok"));
+        EXPECT_EQ(server.linesWith("SOCKS5 connect 127.0.0.1:").size(), 3u) << "dispatch, notification, switchboard";
+        EXPECT_EQ(server.count("SOCKS5 bad"), 0u);
+    }), 0);
+}
+
+TEST(MsnEndToEnd, GivesUpAfterNineAttemptsFifteenSecondsApart) {
+    MsnProgram msn({.nobodyListening = true}, 1);
+    EXPECT_EQ(msn.run([&](HWND) {
+        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("attempt #1."); }));
+        EXPECT_TRUE(msn.consoleHas("Will attempt 10 connections with 15 second intervals."));
+        for (int attempt = 2; attempt <= 9; ++attempt) {
+            std::string line = "attempt #" + std::to_string(attempt) + ".";
+            // The first connect and every attempt before this one failed, and
+            // the session went down: the next attempt is prepared.
+            ASSERT_TRUE(msn.eventually(
+                [&] { return countWith(msn.consoleLines(), "*** Session down") == static_cast<size_t>(attempt); }));
+            testapi::advanceClock(14 * 1000);
+            EXPECT_FALSE(msn.eventually([&] { return msn.consoleHas(line); }, 0.05)) << "not before 15 seconds";
+            // A second at a time: the loop's wait may have begun after the
+            // clock moved, and then ends a step later.
+            bool attempted = false;
+            for (int second = 15; second <= 17 && !attempted; ++second) {
+                testapi::advanceClock(1000);
+                attempted = msn.eventually([&] { return msn.consoleHas(line); }, second == 17 ? 10 : 0.5);
+            }
+            ASSERT_TRUE(attempted) << line;
+        }
+        ASSERT_TRUE(msn.eventually([&] { return countWith(msn.consoleLines(), "*** Session down") == 10; }));
+        testapi::advanceClock(15 * 1000);
+        ASSERT_TRUE(msn.eventually([&] {
+            return msn.consoleHas("Reached maximum reconnect attempts (10) for session \"alice@example.com\", aborting.");
+        }));
+        EXPECT_FALSE(msn.consoleHas("attempt #10."));
+        EXPECT_EQ(countWith(msn.consoleLines(), "Reconnecting to MSN as"), 1u);
+    }), 0);
+}
+
+TEST(MsnEndToEnd, MarksTheUserIdleAfterHalfAnHourUntilTheNextMessage) {
+    MsnProgram msn;
+    auto& server = msn.server();
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
+    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
+    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    EXPECT_EQ(msn.run([&](HWND) {
+        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(server.commandAndWait("ring bob@example.com Bob"));
+        int32_t window = -1;
+        ASSERT_TRUE(msn.eventually([&] { return (window = msn.conversation("Bob")) >= 0; }));
+        ASSERT_TRUE(server.waitForLine("SBLOGIN alice@example.com ok"));
+        // Chatting keeps the user active.
+        testapi::advanceClock(1000 * 1000);
+        msn.type(window, "one");
+        ASSERT_TRUE(server.waitForLine("\\r\\n\\r\\none"));
+        testapi::advanceClock(1000 * 1000);
+        EXPECT_FALSE(server.waitForLine("IDL", 0.3));
+        testapi::advanceClock(800 * 1000);
+        ASSERT_TRUE(server.waitForLine("RECV NS CHG") && server.waitForLine(" IDL"));
+        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("You have been marked as being idle."); }));
+        EXPECT_FALSE(msn.consoleHas("You have been marked as being away.")) << "the idle answer is not away";
+        msn.type(window, "back");
+        ASSERT_TRUE(server.waitForLine("\\r\\n\\r\\nback"));
+        ASSERT_TRUE(server.waitForLine("RECV NS CHG", 10, 3));
+        std::vector<std::string> changes = server.linesWith("RECV NS CHG");
+        ASSERT_EQ(changes.size(), 3u);
+        EXPECT_TRUE(changes[2].ends_with(" NLN")) << "online again before the message: " << changes[2];
+    }), 0);
+}

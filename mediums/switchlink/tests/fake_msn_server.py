@@ -21,7 +21,11 @@ Start: fake_msn_server.py --account LOGIN:PASSWORD:FRIENDLY [options]
   --opaque-session-ids        switchboard session ids are words, not numbers
   --hold                      the dispatch server answers nothing until "go"
 
-It prints "READY ds=<port> ns=<port> sb=<port>" and then reads commands, one
+A SOCKS5 proxy without authentication listens too: it checks the greeting
+(3 bytes) and the CONNECT request (10 bytes, port and address in network
+order), answers success and relays to the target on loopback.
+
+It prints "READY ds=<port> ns=<port> sb=<port> socks5=<port>" and then reads commands, one
 a line, from standard input (\\r and \\n in TEXT stand for CR and LF):
 
   list KIND LOGIN FRIENDLY      an entry of the account's FL, AL, BL or RL
@@ -53,6 +57,7 @@ Log lines on standard output:
   LOGIN LOGIN ok|bad-digest|unknown
   SBLOGIN LOGIN ok|bad-cookie   CAL LOGIN
   CLOSED DS|NS|SB
+  SOCKS5 connect ADDRESS:PORT | SOCKS5 bad-greeting HEX | SOCKS5 bad-request HEX
 """
 
 import argparse
@@ -61,6 +66,7 @@ import random
 import re
 import socket
 import sys
+import struct
 import threading
 
 COMMAND = re.compile(rb"^([A-Z]{3}) (\d+)(?: (.*))?$")
@@ -237,6 +243,72 @@ class Server:
             sock.listen(16)
             self.listeners[role] = sock
             threading.Thread(target=self.accept_loop, args=(sock, role), daemon=True).start()
+
+        proxy = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        proxy.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        proxy.bind(("127.0.0.1", 0))
+        proxy.listen(16)
+        self.listeners["SOCKS5"] = proxy
+        threading.Thread(target=self.proxy_loop, args=(proxy,), daemon=True).start()
+
+    def proxy_loop(self, sock):
+        while True:
+            try:
+                client, _ = sock.accept()
+            except OSError:
+                return
+            threading.Thread(target=self.proxy_client, args=(client,), daemon=True).start()
+
+    @staticmethod
+    def read_exactly(sock, count):
+        data = b""
+        while len(data) < count:
+            chunk = sock.recv(count - len(data))
+            if not chunk:
+                break
+            data += chunk
+        return data
+
+    def proxy_client(self, client):
+        greeting = self.read_exactly(client, 3)
+        if greeting != b"\x05\x01\x00":
+            log("SOCKS5 bad-greeting %s" % greeting.hex())
+            client.close()
+            return
+        client.sendall(b"\x05\x00")
+        request = self.read_exactly(client, 10)
+        if len(request) != 10 or request[:4] != b"\x05\x01\x00\x01":
+            log("SOCKS5 bad-request %s" % request.hex())
+            client.close()
+            return
+        address = socket.inet_ntoa(request[4:8])
+        port = struct.unpack(">H", request[8:10])[0]
+        log("SOCKS5 connect %s:%d" % (address, port))
+        try:
+            target = socket.create_connection((address, port))
+        except OSError:
+            client.sendall(b"\x05\x05\x00\x01" + b"\x00" * 6)
+            client.close()
+            return
+        client.sendall(b"\x05\x00\x00\x01" + request[4:10])
+
+        def pipe(source, sink):
+            try:
+                while True:
+                    data = source.recv(65536)
+                    if not data:
+                        break
+                    sink.sendall(data)
+            except OSError:
+                pass
+            for end in (source, sink):
+                try:
+                    end.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+
+        threading.Thread(target=pipe, args=(client, target), daemon=True).start()
+        threading.Thread(target=pipe, args=(target, client), daemon=True).start()
 
     def port(self, role):
         return self.listeners[role].getsockname()[1]
@@ -554,7 +626,8 @@ def main():
     for text in options.account:
         login, password, friendly = text.split(":", 2)
         server.accounts[login] = Account(login, password, friendly)
-    log("READY ds=%d ns=%d sb=%d" % (server.port("DS"), server.port("NS"), server.port("SB")))
+    log("READY ds=%d ns=%d sb=%d socks5=%d" % (server.port("DS"), server.port("NS"), server.port("SB"),
+                                                server.port("SOCKS5")))
     for line in sys.stdin:
         line = line.rstrip("\n")
         if line:

@@ -1,7 +1,7 @@
 // The program directory, the settings file and the stand-in's hooks.
 #include "msn_program.h"
 
-#include "password_scramble.h"
+#include "winsock2.h"
 
 namespace msn::testing {
 
@@ -13,6 +13,19 @@ std::vector<std::string> serverArguments(const ServerOptions& options) {
     std::vector<std::string> arguments = {"--account", std::string(kLogin) + ":" + options.password + ":Alice"};
     arguments.insert(arguments.end(), options.flags.begin(), options.flags.end());
     return arguments;
+}
+
+// A loopback port nothing listens on: bound, then let go.
+uint16_t unusedPort() {
+    SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    closesocket(probe);
+    return ntohs(address.sin_port);
 }
 
 }  // namespace
@@ -27,7 +40,13 @@ MsnProgram::MsnProgram(const ServerOptions& options, int autoReconnect)
     m_program.chooseSkin();
     MsnSettings settings;
     settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
-    settings.prefs.setPrefText(PORT, std::to_string(m_server->port("ds")));
+    settings.prefs.setPrefText(PORT, std::to_string(options.nobodyListening ? unusedPort() : m_server->port("ds")));
+    if (options.throughSocks5) {
+        settings.prefs.setPrefInt(SOCKS_USE, 1);
+        settings.prefs.setPrefInt(SOCKS5_USE, 1);
+        settings.prefs.setPrefText(SOCKS_SERVER, std::string("127.0.0.1"));
+        settings.prefs.setPrefText(SOCKSPORT, std::to_string(m_server->port("socks5")));
+    }
     settings.prefs.setPrefInt(AUTO_CONNECT_MSN, 1);
     settings.prefs.setPrefText(AUTO_CONNECT_MSN_UNAME, std::string(kLogin));
     settings.prefs.setPrefInt(AUTO_RECONNECT, autoReconnect);
