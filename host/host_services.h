@@ -29,8 +29,9 @@ public:
     // File names (without directory) in dir matching pattern, in file-system order.
     virtual std::vector<std::string> listFiles(const std::string& dir, const char* pattern) = 0;
 
-    // A message box with OK, or with Yes and No; answers whether Yes was pressed.
-    enum class BoxButtons { Ok, YesNo };
+    // A message box with OK, with Yes and No, or with OK and Cancel; answers
+    // whether Yes, or OK of OK and Cancel, was pressed.
+    enum class BoxButtons { Ok, YesNo, OkCancel };
     virtual bool messageBox(HWND owner, const std::string& text, const std::string& caption,
                             BoxButtons buttons) = 0;
 };

@@ -32,6 +32,7 @@ HostWindow::HostWindow(HostServices& services, ComponentRegistry& registry, Host
       m_settings(services, context.paths.settingsFile),
       m_hub(registry, context, *this),
       m_flash(*this),
+      m_connections(services),
       m_prefs(PrefsEnvironment{registry, context, services, *this}) {}
 
 HostWindow::~HostWindow() {
@@ -209,7 +210,9 @@ void HostWindow::onTimer(UINT_PTR id) {
     if (id != kStartupDialogTimer || m_startupDialogGuard) return;
     // Ticks that arrive while the dialog runs must not open a second one.
     m_startupDialogGuard = true;
-    if (!m_context.firstRun && m_context.showConnectionDialogOnStartup) {
+    if (m_context.firstRun) {
+        m_connections.showWizard(m_window, m_context.instance);
+    } else if (m_context.showConnectionDialogOnStartup) {
         runConnectionManager();
         if (m_context.talkAddCompPtr) m_context.talkAddCompPtr(TALK_TAKE_FOCUS, nullptr);
     }
@@ -322,13 +325,12 @@ void HostWindow::paintSplash(HWND dialog) {
 }
 
 // ---- HostActions -----------------------------------------------------------
-// The Connection Manager comes with its own dialog; until then it opens nothing.
 
 HWND HostWindow::openPreferencesHidden() { return m_prefs.openHidden(m_window, m_context.instance); }
 void HostWindow::openPreferences() { m_prefs.open(m_window, m_context.instance); }
 void HostWindow::showHostPage(const std::string& page) { m_prefs.showHostPage(page); }
 void HostWindow::showHelp(const std::string& target) { HtmlHelp(m_window, target.c_str(), HH_DISPLAY_TOPIC, 0); }
-void HostWindow::runConnectionManager() {}
+void HostWindow::runConnectionManager() { m_connections.showManager(m_window, m_context.instance, m_context); }
 
 void HostWindow::destroyMainWindow() {
     // Posted, so a component's child window that asked is not destroyed
@@ -394,7 +396,7 @@ void HostWindow::attachFavorites(ComponentRecord& favorites, int32_t listId) {
 
 void HostWindow::favoritesListEvent(int32_t event, INT_PTR value) { m_frame->drawer().favorites().listEvent(event, value); }
 
-void HostWindow::addToConnectionManager(ComponentRecord& record) { m_mediums.push_back(&record); }
+void HostWindow::addToConnectionManager(ComponentRecord& record) { m_connections.addMedium(record); }
 
 // ---- MessageFlash::Window ------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "connection_manager.h"
 #include "frame/main_frame.h"
 #include "host_settings.h"
 #include "message_flash.h"
@@ -83,6 +84,7 @@ private:
     HostSettings m_settings;
     RouteHub m_hub;
     MessageFlash m_flash;
+    ConnectionManager m_connections;
     std::unique_ptr<StartupStages> m_stages;
     PrefsDialog m_prefs;
     skin::SkinDocument m_skin;
@@ -99,5 +101,4 @@ private:
     bool m_startupDialogGuard = false;
     bool m_starting = false;          // WM_CREATE runs the staged start-up
     bool m_closeWhenStarted = false;  // the session ended during it
-    std::vector<ComponentRecord*> m_mediums;  // for the Connection Manager, in registry order
 };

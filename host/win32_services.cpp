@@ -47,6 +47,11 @@ std::vector<std::string> Win32Services::listFiles(const std::string& dir, const 
 
 bool Win32Services::messageBox(HWND owner, const std::string& text, const std::string& caption,
                                BoxButtons buttons) {
-    UINT type = buttons == BoxButtons::YesNo ? MB_YESNO : MB_OK;
-    return MessageBox(owner, text.c_str(), caption.c_str(), type) == IDYES;
+    switch (buttons) {
+    case BoxButtons::YesNo: return MessageBox(owner, text.c_str(), caption.c_str(), MB_YESNO) == IDYES;
+    case BoxButtons::OkCancel: return MessageBox(owner, text.c_str(), caption.c_str(), MB_OKCANCEL) == IDOK;
+    case BoxButtons::Ok: break;
+    }
+    MessageBox(owner, text.c_str(), caption.c_str(), MB_OK);
+    return false;
 }

@@ -106,7 +106,7 @@ EXPORT int32_t addCompPtr(int32_t event, void* payload) {
 
 EXPORT const char* getMediumName() { return "IRC"; }
 EXPORT const char* getMediumDescription() { return "Internet Relay Chat through the outside engine"; }
-EXPORT void showConnectionDialog(int32_t, HWND) {}
+EXPORT int32_t showConnectionDialog(int32_t, HWND) { return 0; }
 EXPORT int32_t connectResult(int32_t) { return 0; }
 EXPORT int32_t showConnectionWizard(int32_t, HWND) { return 0; }
 EXPORT int32_t connectionWizardOk() { return 0; }

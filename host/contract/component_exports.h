@@ -51,9 +51,10 @@ typedef int32_t (*GetVersionFn)(void);  // 1 the IRC engine, 2 a chat medium; mi
 typedef void (*SetNumberFn)(int32_t componentNumber);
 typedef const char* (*GetMediumNameFn)(void);         // missing: "Unknown Medium"
 typedef const char* (*GetMediumDescriptionFn)(void);  // missing: "Unknown Description"
-typedef void (*ShowConnectionDialogFn)(int32_t show, HWND dialog);
-typedef int32_t (*ConnectResultFn)(int32_t chosen);
-typedef int32_t (*ShowConnectionWizardFn)(int32_t show, HWND wizard);  // missing: -1
+// Page exports: the medium makes its pages as children of the host's dialog.
+typedef int32_t (*ShowConnectionDialogFn)(int32_t show, HWND dialog);  // result: shown before; ignored
+typedef int32_t (*ConnectResultFn)(int32_t chosen);  // 1 keeps the Connection Manager open
+typedef int32_t (*ShowConnectionWizardFn)(int32_t show, HWND wizard);  // nonzero refuses to leave; missing: -1
 typedef int32_t (*ConnectionWizardOkFn)(void);                         // missing: -1
 typedef int32_t (*ConnectionWizardCancelFn)(void);                     // missing: -1
 typedef int32_t (*BuddyWizardShowFn)(int32_t mode, HWND dialog, const char* group,

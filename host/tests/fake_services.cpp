@@ -126,5 +126,5 @@ std::vector<std::string> FakeServices::listFiles(const std::string& dir, const c
 bool FakeServices::messageBox(HWND, const std::string& text, const std::string& caption,
                               BoxButtons buttons) {
     boxes.push_back(caption + "|" + text);
-    return buttons == BoxButtons::YesNo && answerYes;
+    return buttons != BoxButtons::Ok && answerYes;
 }

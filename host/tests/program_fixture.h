@@ -59,6 +59,7 @@ struct ProgramDir {
         testapi::setWindowScope((root / "announce").string());
         testapi::useVirtualClock();
         recorderClear();
+        recorderClearAnswers();
         createGuiCallWindow();
     }
     ~ProgramDir() {

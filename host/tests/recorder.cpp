@@ -1,6 +1,8 @@
-// The shared call log of the recording components.
+// The shared call log of the recording components, and the answers tests
+// script for them.
 #include "recorder.h"
 
+#include <map>
 #include <mutex>
 
 namespace {
@@ -20,6 +22,11 @@ std::function<void(const std::string&)>& watcher() {
     return watching;
 }
 
+std::map<std::string, int>& answers() {
+    static std::map<std::string, int> scripted;
+    return scripted;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void recorderLog(const char* line) {
@@ -30,6 +37,22 @@ extern "C" __attribute__((visibility("default"))) void recorderLog(const char* l
         watching = watcher();
     }
     if (watching) watching(line);
+}
+
+extern "C" __attribute__((visibility("default"))) int recorderAnswer(const char* call, int fallback) {
+    std::lock_guard lock(guard());
+    auto found = answers().find(call);
+    return found == answers().end() ? fallback : found->second;
+}
+
+void recorderSetAnswer(const std::string& call, int answer) {
+    std::lock_guard lock(guard());
+    answers()[call] = answer;
+}
+
+void recorderClearAnswers() {
+    std::lock_guard lock(guard());
+    answers().clear();
 }
 
 void recorderWatch(std::function<void(const std::string& line)> watching) {

@@ -7,6 +7,10 @@
 #include <vector>
 
 extern "C" void recorderLog(const char* line);
+// The answer scripted for a call ("oscar.connectResult(1)"), else fallback.
+extern "C" int recorderAnswer(const char* call, int fallback);
+void recorderSetAnswer(const std::string& call, int answer);
+void recorderClearAnswers();
 
 std::vector<std::string> recorderLines();
 void recorderClear();

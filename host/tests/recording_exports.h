@@ -70,11 +70,16 @@ struct Exports {
     static void setNumber(int32_t value) { log("setNumber(" + n(value) + ")"); }
     static const char* getMediumName() { return Id::name(); }
     static const char* getMediumDescription() { return "recording medium"; }
-    static void showConnectionDialog(int32_t show, HWND) { log("showConnectionDialog(" + n(show) + ")"); }
-    static int32_t connectResult(int32_t chosen) { log("connectResult(" + n(chosen) + ")"); return 0; }
-    static int32_t showConnectionWizard(int32_t show, HWND) { log("showConnectionWizard(" + n(show) + ")"); return 0; }
-    static int32_t connectionWizardOk() { log("connectionWizardOk()"); return 0; }
-    static int32_t connectionWizardCancel() { log("connectionWizardCancel()"); return 0; }
+    // The page exports answer what the test scripted (recorderAnswer), 0 otherwise.
+    static int32_t answered(const std::string& call) {
+        log(call);
+        return recorderAnswer((std::string(Id::name()) + "." + call).c_str(), 0);
+    }
+    static int32_t showConnectionDialog(int32_t show, HWND) { return answered("showConnectionDialog(" + n(show) + ")"); }
+    static int32_t connectResult(int32_t chosen) { return answered("connectResult(" + n(chosen) + ")"); }
+    static int32_t showConnectionWizard(int32_t show, HWND) { return answered("showConnectionWizard(" + n(show) + ")"); }
+    static int32_t connectionWizardOk() { return answered("connectionWizardOk()"); }
+    static int32_t connectionWizardCancel() { return answered("connectionWizardCancel()"); }
     static void setDccPtr(DccInfoFn info) { log("setDccPtr(" + pointer(reinterpret_cast<void*>(info)) + ")"); }
     static int32_t sendToEngine(int32_t number, const char* window, const char* line) {
         log("sendToEngine(" + join(n(number), text(window), text(line)) + ")");

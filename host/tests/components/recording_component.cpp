@@ -83,7 +83,7 @@ EXPORT int32_t getVersion() { return R::getVersion(); }
 EXPORT void setNumber(int32_t n) { R::setNumber(n); }
 EXPORT const char* getMediumName() { return R::getMediumName(); }
 EXPORT const char* getMediumDescription() { return R::getMediumDescription(); }
-EXPORT void showConnectionDialog(int32_t s, HWND d) { R::showConnectionDialog(s, d); }
+EXPORT int32_t showConnectionDialog(int32_t s, HWND d) { return R::showConnectionDialog(s, d); }
 EXPORT int32_t connectResult(int32_t c) { return R::connectResult(c); }
 EXPORT int32_t showConnectionWizard(int32_t s, HWND w) { return R::showConnectionWizard(s, w); }
 EXPORT int32_t connectionWizardOk() { return R::connectionWizardOk(); }
