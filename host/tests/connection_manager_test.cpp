@@ -72,6 +72,7 @@ struct ConnectionRun {
     // moves meanwhile, so that timer 1 opens what it opens at start.
     void run(const std::function<void(HWND)>& answer, const std::function<void(HWND)>& open = nullptr) {
         std::atomic<bool> answered{false};
+        if (firstRun) testapi::answerNextDialog([](HWND questionnaire) { testapi::clickButton(questionnaire, IDCANCEL); });
         testapi::answerNextDialog([](HWND) {});  // the splash runs as it does
         testapi::answerNextDialog([&](HWND dialog) {
             answer(dialog);
@@ -87,6 +88,7 @@ struct ConnectionRun {
         EXPECT_TRUE(answered);
         testapi::clearDialogAnswers();
     }
+    bool firstRun = false;
     void set(const char* section, const char* key, const char* value) {
         WritePrivateProfileString(section, key, value, program.tessivarIni().c_str());
     }
@@ -174,9 +176,12 @@ TEST(ConnectionManager, OpensAtStartWhenShowOnStartupSaysSo) {
     EXPECT_EQ(run.program.read(run.program.tessivarIni(), "Connection", "ShowOnStartup"), "yes");
 }
 
-// The wizard opens at the first start (no questionnaire answered yet).
+// The wizard opens at the first start, after the questionnaire.
 struct WizardRun : ConnectionRun {
-    WizardRun() { set("General", "First Time", "no"); }
+    WizardRun() {
+        set("General", "First Time", "no");
+        firstRun = true;
+    }
 };
 
 TEST(ConnectionWizard, WithNoMediumChosenItClosesOnOkWithoutAskingAnyMedium) {
