@@ -16,34 +16,16 @@ public:
     ManagerDialog(std::vector<ComponentRecord*>& mediums, HostServices& services, HostContext& context)
         : m_mediums(mediums), m_services(services), m_context(context) {}
 
-    void run(HWND owner, HINSTANCE instance) {
-        DialogBoxParam(instance, MAKEINTRESOURCE(IDD_CONNECTION_MANAGER), owner, &ManagerDialog::proc,
-                       reinterpret_cast<LPARAM>(this));
+    void run(HWND owner, HINSTANCE instance) { runModalDialog(instance, IDD_CONNECTION_MANAGER, owner, *this); }
+
+    void onCommand(int id, int code) {
+        if (id == IDC_MANAGER_MEDIUM && code == CBN_SELCHANGE) onSelection();
+        if (id == IDOK) onConnect();
+        if (id == IDCANCEL) onCancel();
     }
 
-private:
-    static INT_PTR CALLBACK proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = dialogObject<ManagerDialog>(dialog, message, lParam);
-        if (!self) return FALSE;
-        switch (message) {
-        case WM_INITDIALOG:
-            self->m_dialog = dialog;
-            self->onInit();
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDC_MANAGER_MEDIUM && HIWORD(wParam) == CBN_SELCHANGE) self->onSelection();
-            if (LOWORD(wParam) == IDOK) self->onConnect();
-            if (LOWORD(wParam) == IDCANCEL) self->onCancel();
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
-
-    HWND combo() const { return GetDlgItem(m_dialog, IDC_MANAGER_MEDIUM); }
-    int count() const { return static_cast<int>(m_mediums.size()); }
-
-    void onInit() {
+    void onInit(HWND dialog) {
+        m_dialog = dialog;
         CheckDlgButton(m_dialog, IDC_MANAGER_SHOW_AT_STARTUP,
                        m_context.showConnectionDialogOnStartup ? BST_CHECKED : BST_UNCHECKED);
         int focus = m_services.readProfileInt(m_context.paths.settingsFile, "Connection", "Focus", 0);
@@ -57,6 +39,10 @@ private:
         if (focus < count()) SendMessage(combo(), CB_SETCURSEL, focus, 0);
         centreOnWorkArea(m_dialog);
     }
+
+private:
+    HWND combo() const { return GetDlgItem(m_dialog, IDC_MANAGER_MEDIUM); }
+    int count() const { return static_cast<int>(m_mediums.size()); }
 
     // The medium of the selected entry, or -1 without a selection.
     int selected() const {

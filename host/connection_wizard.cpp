@@ -27,40 +27,11 @@ public:
 
     void run(HWND owner, HINSTANCE instance) {
         m_state = WizardState{};
-        DialogBoxParam(instance, MAKEINTRESOURCE(IDD_CONNECTION_WIZARD), owner, &WizardDialog::proc,
-                       reinterpret_cast<LPARAM>(this));
+        runModalDialog(instance, IDD_CONNECTION_WIZARD, owner, *this);
     }
 
-private:
-    static INT_PTR CALLBACK proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = dialogObject<WizardDialog>(dialog, message, lParam);
-        if (!self) return FALSE;
-        switch (message) {
-        case WM_INITDIALOG:
-            self->m_dialog = dialog;
-            self->onInit();
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-            case IDC_WIZARD_CHOOSE: self->move(IDC_WIZARD_AVAILABLE, IDC_WIZARD_CHOSEN); break;
-            case IDC_WIZARD_UNCHOOSE: self->move(IDC_WIZARD_CHOSEN, IDC_WIZARD_AVAILABLE); break;
-            case IDC_WIZARD_NEXT: self->onNext(); break;
-            case IDC_WIZARD_BACK: self->onBack(); break;
-            case IDOK: self->onFinish(); break;
-            case IDCANCEL: self->onCancel(); break;
-            default: break;
-            }
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
-
-    HWND item(int id) const { return GetDlgItem(m_dialog, id); }
-    int lastPage() const { return static_cast<int>(m_state.chosen.size()); }
-    ComponentRecord& current() const { return *m_mediums[m_state.chosen[m_state.page - 1]]; }
-
-    void onInit() {
+    void onInit(HWND dialog) {
+        m_dialog = dialog;
         HWND chosen = item(IDC_WIZARD_CHOSEN);
         for (size_t i = 0; i < m_mediums.size(); ++i) {
             LRESULT entry =
@@ -69,6 +40,23 @@ private:
         }
         centreOnWorkArea(m_dialog);
     }
+
+    void onCommand(int id, int) {
+        switch (id) {
+        case IDC_WIZARD_CHOOSE: move(IDC_WIZARD_AVAILABLE, IDC_WIZARD_CHOSEN); break;
+        case IDC_WIZARD_UNCHOOSE: move(IDC_WIZARD_CHOSEN, IDC_WIZARD_AVAILABLE); break;
+        case IDC_WIZARD_NEXT: onNext(); break;
+        case IDC_WIZARD_BACK: onBack(); break;
+        case IDOK: onFinish(); break;
+        case IDCANCEL: onCancel(); break;
+        default: break;
+        }
+    }
+
+private:
+    HWND item(int id) const { return GetDlgItem(m_dialog, id); }
+    int lastPage() const { return static_cast<int>(m_state.chosen.size()); }
+    ComponentRecord& current() const { return *m_mediums[m_state.chosen[m_state.page - 1]]; }
 
     // Moves the selected entry of one list to the other, selecting it there
     // and the last entry left behind.

@@ -18,6 +18,28 @@ T* dialogObject(HWND dialog, UINT message, LPARAM lParam) {
     return reinterpret_cast<T*>(GetWindowLongPtr(dialog, DWLP_USER));
 }
 
+// Runs a modal dialog served by an object: object.onInit(dialog) on
+// WM_INITDIALOG and object.onCommand(id, code) on WM_COMMAND; the rest has
+// the default handling.
+template <class T>
+INT_PTR runModalDialog(HINSTANCE instance, int templateId, HWND owner, T& object) {
+    struct Procedure {
+        static INT_PTR CALLBACK proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+            T* self = dialogObject<T>(dialog, message, lParam);
+            if (!self) return FALSE;
+            if (message == WM_INITDIALOG) {
+                self->onInit(dialog);
+                return TRUE;
+            }
+            if (message != WM_COMMAND) return FALSE;
+            self->onCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        }
+    };
+    return DialogBoxParam(instance, MAKEINTRESOURCE(templateId), owner, &Procedure::proc,
+                          reinterpret_cast<LPARAM>(&object));
+}
+
 // Centres a dialog on the screen's work area.
 void centreOnWorkArea(HWND dialog);
 

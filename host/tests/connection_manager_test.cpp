@@ -33,27 +33,19 @@ std::string text(HWND window) {
     return buffer;
 }
 
-Lines comboItems(HWND dialog, int id) {
+// The texts of a combo box's or list box's entries.
+Lines entries(HWND dialog, int id, UINT count, UINT text) {
     Lines items;
-    HWND combo = GetDlgItem(dialog, id);
-    for (LRESULT i = 0, n = SendMessage(combo, CB_GETCOUNT, 0, 0); i < n; ++i) {
+    HWND control = GetDlgItem(dialog, id);
+    for (LRESULT i = 0, n = SendMessage(control, count, 0, 0); i < n; ++i) {
         char buffer[256] = {};
-        SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
+        SendMessage(control, text, i, reinterpret_cast<LPARAM>(buffer));
         items.push_back(buffer);
     }
     return items;
 }
-
-Lines listItems(HWND dialog, int id) {
-    Lines items;
-    HWND list = GetDlgItem(dialog, id);
-    for (LRESULT i = 0, n = SendMessage(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-        char buffer[256] = {};
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer));
-        items.push_back(buffer);
-    }
-    return items;
-}
+Lines comboItems(HWND dialog, int id) { return entries(dialog, id, CB_GETCOUNT, CB_GETLBTEXT); }
+Lines listItems(HWND dialog, int id) { return entries(dialog, id, LB_GETCOUNT, LB_GETTEXT); }
 
 bool contains(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
