@@ -1,0 +1,250 @@
+// Dialogs 150, 151, 154 and 155.
+#include "dialogs.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "dialog_placement.h"
+#include "resource_ids.h"
+#include "shellapi.h"
+#include "winuser.h"
+
+namespace yahoo {
+
+namespace {
+
+std::string itemText(HWND dialog, int id) {
+    char text[1024] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+PagerDialogs* owner(HWND dialog) { return reinterpret_cast<PagerDialogs*>(GetWindowLongPtr(dialog, DWLP_USER)); }
+
+void keepOwner(HWND dialog, LPARAM lParam) { SetWindowLongPtr(dialog, DWLP_USER, lParam); }
+
+}  // namespace
+
+HWND PagerDialogs::create(int id, HWND ownerWindow, DLGPROC proc) {
+    HWND dialog = CreateDialogParam(m_module, MAKEINTRESOURCE(id), ownerWindow, proc, reinterpret_cast<LPARAM>(this));
+    if (dialog) medium::centerOverOwner(ownerWindow, dialog);
+    return dialog;
+}
+
+void PagerDialogs::destroyAll() {
+    if (m_alertEditor) DestroyWindow(m_alertEditor);
+    if (m_messageDialog) DestroyWindow(m_messageDialog);
+    m_alertEditor = m_messageDialog = nullptr;
+}
+
+void PagerDialogs::messageBox(const char* text, const char* caption) {
+    MessageBox(m_hostWindow, text, caption, MB_OK);
+}
+
+void PagerDialogs::openWebPage(const std::string& address) {
+    ShellExecute(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// ---- 151: a buddy alert -----------------------------------------------------
+
+void PagerDialogs::showBuddyAlert(const std::string& id, int32_t kind) {
+    const char* format = kind == 2   ? "%s has signed online."
+                         : kind == 4 ? "%s has returned from being idle."
+                         : kind == 8 ? "%s has returned from away status."
+                                     : nullptr;
+    if (!format) return;
+    HWND dialog = create(IDD_BUDDY_ALERT, nullptr, alertProc);
+    if (!dialog) return;
+    char text[512];
+    snprintf(text, sizeof text, format, id.c_str());
+    SetDlgItemText(dialog, IDC_BUDDY_ALERT_TEXT, text);
+    ShowWindow(dialog, SW_SHOW);
+}
+
+INT_PTR CALLBACK PagerDialogs::alertProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        DestroyWindow(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- 150: edit a buddy alert ------------------------------------------------
+
+void PagerDialogs::openAlertEditor(const std::string& id) {
+    if (!m_alertEditor) m_alertEditor = create(IDD_ALERT_EDITOR, m_hostWindow, alertEditorProc);
+    if (!m_alertEditor) return;
+    char text[512];
+    snprintf(text, sizeof text, "Select the options below to notify you when \"%s\" is available, and click OK.",
+             id.c_str());
+    SetDlgItemText(m_alertEditor, IDC_ALERT_TEXT, text);
+    snprintf(text, sizeof text, "Edit Buddy Alert: %s", id.c_str());
+    SetWindowText(m_alertEditor, text);
+    CheckDlgButton(m_alertEditor, IDC_ALERT_POPUP, BST_CHECKED);
+    {
+        PagerCore::Guard guard(m_core);
+        medium::BuddyAlert* alert = m_core.settings().alerts.findBuddyAlert(id);
+        bool found = medium::isFound(alert);
+        CheckDlgButton(m_alertEditor, IDC_ALERT_ONLINE, found && (alert->flags & 2) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(m_alertEditor, IDC_ALERT_IDLE, found && (alert->flags & 4) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(m_alertEditor, IDC_ALERT_AWAY, found && (alert->flags & 8) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(m_alertEditor, IDC_ALERT_SAVE, found && alert->saved ? BST_CHECKED : BST_UNCHECKED);
+    }
+    ShowWindow(m_alertEditor, SW_SHOW);
+}
+
+bool PagerDialogs::alertEditorOk(HWND dialog) {
+    std::string caption(256, '\0');
+    caption.resize(GetWindowText(dialog, caption.data(), static_cast<int>(caption.size())));
+    size_t colon = caption.find(':');
+    if (colon == std::string::npos || colon + 2 > caption.size()) return false;
+    std::string id = caption.substr(colon + 2);
+    bool boxes[3] = {IsDlgButtonChecked(dialog, IDC_ALERT_ONLINE) == BST_CHECKED,
+                     IsDlgButtonChecked(dialog, IDC_ALERT_IDLE) == BST_CHECKED,
+                     IsDlgButtonChecked(dialog, IDC_ALERT_AWAY) == BST_CHECKED};
+    bool save = IsDlgButtonChecked(dialog, IDC_ALERT_SAVE) == BST_CHECKED;
+    bool nothing = !boxes[0] && !boxes[1] && !boxes[2];
+    {
+        PagerCore::Guard guard(m_core);
+        KnownBuddy* known = m_core.knownBuddies(guard).find(id);
+        if (!known) return false;
+        medium::BuddyAlertList& alerts = m_core.settings().alerts;
+        medium::BuddyAlert* alert = alerts.findBuddyAlert(id);
+        if (!medium::isFound(alert)) alert = alerts.newBuddyAlert(id);
+        alert->flags = (boxes[0] ? 2 : 0) | (boxes[1] ? 4 : 0) | (boxes[2] ? 8 : 0);
+        alert->saved = 0;
+        if (!nothing) m_core.outbox().buddyItemMenu(known->buddyKey, m_core.menus().buddyRowAlert);
+        if (save && !nothing) alert->saved = 1;
+    }
+    if (save && nothing) {
+        MessageBox(dialog, "Nothing to save!", "Error", MB_OK);
+        return false;
+    }
+    return true;
+}
+
+INT_PTR CALLBACK PagerDialogs::alertEditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        keepOwner(dialog, lParam);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    PagerDialogs* self = owner(dialog);
+    int id = LOWORD(wParam);
+    if (id == IDOK && !self->alertEditorOk(dialog)) return TRUE;
+    if (id == IDOK || id == IDCANCEL) {
+        self->m_alertEditor = nullptr;
+        DestroyWindow(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- 154: message a typed ID ------------------------------------------------
+
+void PagerDialogs::openMessageDialog(int32_t cid) {
+    if (!m_messageDialog) m_messageDialog = create(IDD_SEND_MESSAGE, m_hostWindow, messageProc);
+    if (!m_messageDialog) return;
+    SetDlgItemText(m_messageDialog, IDC_MESSAGE_CID, std::to_string(cid).c_str());
+    ShowWindow(m_messageDialog, SW_SHOW);
+}
+
+bool PagerDialogs::messageOk(HWND dialog) {
+    int32_t cid = atoi(itemText(dialog, IDC_MESSAGE_CID).c_str());
+    std::string id = itemText(dialog, IDC_MESSAGE_ID);
+    {
+        PagerCore::Guard guard(m_core);
+        PagerSession* session = m_core.findSessionById(guard, cid);
+        if (!session) return false;
+        if (!id.empty()) {
+            if (!m_core.findImWindow(guard, cid, id)) {
+                medium::ImWindow* window = m_core.windows(guard).addImWindow(id, -1, cid);
+                window->buddyName = id;
+                bool detached = m_core.settings().prefs.getPrefInt(IM_DETACHED) != 0;
+                PagerCore& core = m_core;
+                m_core.outbox().openConversation(cid, id, detached, true, [&core, cid, id](int32_t opened) {
+                    PagerCore::Guard inner(core);
+                    if (medium::ImWindow* found = core.findImWindow(inner, cid, id)) found->windowId = opened;
+                });
+            }
+            return true;
+        }
+    }
+    MessageBox(dialog, "You must enter an ID!", "Error", MB_OK);
+    return false;
+}
+
+INT_PTR CALLBACK PagerDialogs::messageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        keepOwner(dialog, lParam);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    PagerDialogs* self = owner(dialog);
+    int id = LOWORD(wParam);
+    if (id == IDOK && !self->messageOk(dialog)) return TRUE;
+    if (id == IDOK || id == IDCANCEL) {
+        self->m_messageDialog = nullptr;
+        DestroyWindow(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- 155: choose the session ------------------------------------------------
+
+void PagerDialogs::openSessionChooser(const std::string& id) {
+    HWND dialog = create(IDD_CHOOSE_SESSION, nullptr, chooserProc);
+    if (!dialog) return;
+    SetDlgItemText(dialog, IDC_SESSION_BUDDY, id.c_str());
+    {
+        PagerCore::Guard guard(m_core);
+        for (auto& session : m_core.sessions(guard))
+            if (session->state == STATE_ONLINE)
+                SendDlgItemMessage(dialog, IDC_SESSION_LIST, LB_ADDSTRING, 0,
+                                   reinterpret_cast<LPARAM>(session->screenName.c_str()));
+    }
+    ShowWindow(dialog, SW_SHOW);
+}
+
+bool PagerDialogs::chooserOk(HWND dialog) {
+    std::string id = itemText(dialog, IDC_SESSION_BUDDY);
+    LRESULT selected = SendDlgItemMessage(dialog, IDC_SESSION_LIST, LB_GETCURSEL, 0, 0);
+    std::string name;
+    if (selected != LB_ERR) {
+        char text[256] = {};
+        SendDlgItemMessage(dialog, IDC_SESSION_LIST, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(text));
+        name = text;
+    }
+    {
+        PagerCore::Guard guard(m_core);
+        KnownBuddy* known = m_core.knownBuddies(guard).find(id);
+        if (!known) return false;
+        if (!name.empty()) {
+            PagerSession* session = m_core.findSessionByName(guard, name);
+            if (session && m_core.findImWindow(guard, session->cid, known->displayName)) return false;
+            if (session) openPickedConversation(m_core, guard, *session, known->id, known->displayName, false);
+            return true;
+        }
+    }
+    MessageBox(dialog, "Please select a connection!", "Error", MB_OK);
+    return false;
+}
+
+INT_PTR CALLBACK PagerDialogs::chooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        keepOwner(dialog, lParam);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    int id = LOWORD(wParam);
+    if (id == IDOK && !owner(dialog)->chooserOk(dialog)) return TRUE;
+    if (id == IDOK || id == IDCANCEL) {
+        DestroyWindow(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace yahoo

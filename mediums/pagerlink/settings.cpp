@@ -1,0 +1,186 @@
+// Loading and saving pagerlink.ini.
+#include "settings.h"
+
+#include <stdlib.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "password_scramble.h"
+#include "settings_file.h"
+
+namespace yahoo {
+
+using medium::PrefType;
+using medium::SettingsFileReader;
+using medium::SettingsFileWriter;
+
+namespace {
+
+constexpr const char* kFileName = "pagerlink.ini";
+constexpr const char* kMainSection = "yahoo";
+// Passwords are at most 16 characters: the scramble table has a byte for
+// each, and a longer hexadecimal part is cut there.
+constexpr size_t kPasswordLimit = 16;
+
+struct KeyDefault {
+    PagerPref row;
+    const char* key;
+    const char* fallback;  // when the file lacks the key
+};
+
+// In the order they are read.
+constexpr std::array<KeyDefault, 13> kMainKeys = {{
+    {AUTO_CONNECT, "autoconnect", "0"},
+    {AUTO_RECONNECT, "auto reconnect", "1"},
+    {PRIVACY_FLAG, "privacy", "0"},
+    {SAVE_PASSWORDS, "save passwords", "1"},
+    {IM_DETACHED, "detached ims", "1"},
+    {AUTO_CONNECT_SN, "autoconnect id", "None selected"},
+    {PORT, "port", kDefaultPagerPort},
+    {SERVER, "server", kDefaultPagerServer},
+    {LAST_YAHOO_SN, "last yahoo", "Never connected"},
+    {IM_BUDDY_STATUS, "show buddy status", "1"},
+    {IDLE_TIME, "idle time", "15"},
+    {WEB_HOST, "web host", kDefaultWebHost},
+    {WEB_PORT, "web port", kDefaultWebPort},
+}};
+
+// In the order they are written: the numbers first, then the texts.
+constexpr std::array<PagerPref, 7> kSavedNumbers = {
+    AUTO_CONNECT, AUTO_RECONNECT, PRIVACY_FLAG, SAVE_PASSWORDS, IM_DETACHED, IDLE_TIME, IM_BUDDY_STATUS,
+};
+constexpr std::array<PagerPref, 6> kSavedTexts = {AUTO_CONNECT_SN, PORT, SERVER, LAST_YAHOO_SN, WEB_HOST, WEB_PORT};
+
+const char* keyOf(PagerPref row) {
+    for (const KeyDefault& entry : kMainKeys)
+        if (entry.row == row) return entry.key;
+    return "";
+}
+
+std::string numbered(const char* prefix, size_t number) { return prefix + std::to_string(number); }
+
+// The values of "<prefix>0", "<prefix>1"... up to the first missing one.
+std::vector<std::string> readNumbered(const SettingsFileReader& file, const char* section, const char* prefix) {
+    std::vector<std::string> values;
+    while (std::optional<std::string> value = file.read(section, numbered(prefix, values.size()).c_str()))
+        values.push_back(*value);
+    return values;
+}
+
+}  // namespace
+
+AccountProfile* AccountProfileList::addProfile(std::string_view name) {
+    AccountProfile profile;
+    profile.name = name;
+    return &pushFront(std::move(profile));
+}
+
+AccountProfile* AccountProfileList::findProfile(std::string_view name) {
+    return findFirst([&](const AccountProfile& profile) { return profile.name == name; });
+}
+
+std::string formatAccountValue(const medium::SavedAccount& account, bool withPasswords) {
+    if (!withPasswords || !account.password || account.password->empty()) return account.name;
+    return account.name + ":" + medium::scrambledPasswordHex(*account.password);
+}
+
+void readAccountValue(std::string_view value, bool withPasswords, medium::SavedAccountList& accounts) {
+    size_t colon = value.find(':');
+    if (!withPasswords || colon == std::string_view::npos) {
+        accounts.addSavedAccount(value, nullptr, nullptr);
+        return;
+    }
+    std::string_view hex = value.substr(colon + 1);
+    if (hex.size() > 2 * kPasswordLimit) hex = hex.substr(0, 2 * kPasswordLimit);
+    std::string password = medium::passwordFromScrambledHex(hex);
+    accounts.addSavedAccount(value.substr(0, colon), password.c_str(), nullptr);
+}
+
+PagerSettings::PagerSettings()
+    : prefs{
+          {"AUTO_CONNECT", PrefType::Boolean, 0, {}},
+          {"AUTO_CONNECT_SN", PrefType::Text, 0, {}},
+          {"AUTO_RECONNECT", PrefType::Boolean, 0, {}},
+          {"IDLE_TIME", PrefType::PositiveInteger, 0, {}},
+          {"IM_BUDDY_STATUS", PrefType::Boolean, 0, {}},
+          {"IM_DETACHED", PrefType::Boolean, 0, {}},
+          {"LAST_YAHOO_SN", PrefType::Text, 0, {}},
+          {"PORT", PrefType::Text, 0, {}},
+          {"PRIVACY_FLAG", PrefType::PositiveInteger, 1, {}},
+          {"SAVE_PASSWORDS", PrefType::Boolean, 1, {}},
+          {"SERVER", PrefType::Text, 0, {}},
+          {"WEB_HOST", PrefType::Text, 0, {}},
+          {"WEB_PORT", PrefType::Text, 0, {}},
+      } {
+    setDefaultSettings();
+}
+
+void PagerSettings::setDefaultSettings() {
+    prefs.setPrefText(AUTO_CONNECT_SN, std::string("-"));
+    prefs.setPrefText(SERVER, std::string(kDefaultPagerServer));
+    prefs.setPrefText(PORT, std::string(kDefaultPagerPort));
+    prefs.setPrefText(LAST_YAHOO_SN, std::string("Never logged on"));
+    prefs.setPrefText(WEB_HOST, std::string(kDefaultWebHost));
+    prefs.setPrefText(WEB_PORT, std::string(kDefaultWebPort));
+}
+
+void PagerSettings::loadSettings(const std::string& configDirectory) {
+    SettingsFileReader file(configDirectory + kFileName);
+    for (const KeyDefault& entry : kMainKeys)
+        prefs.setPrefFromText(entry.row, file.read(kMainSection, entry.key, entry.fallback).c_str());
+
+    // Each list adds at its front: reading from the last value keeps the
+    // file's order.
+    bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
+    std::vector<std::string> values = readNumbered(file, "yahoo accounts", "n");
+    for (auto it = values.rbegin(); it != values.rend(); ++it) readAccountValue(*it, withPasswords, accounts);
+
+    values = readNumbered(file, "yahoo alerts", "r");
+    for (auto it = values.rbegin(); it != values.rend(); ++it) medium::readAlertValue(*it, alerts);
+
+    std::vector<std::string> names;
+    while (std::optional<std::string> name = file.read(numbered("profile ", names.size()).c_str(), "name"))
+        names.push_back(*name);
+    for (size_t n = names.size(); n-- > 0;) {
+        AccountProfile* profile = profiles.addProfile(names[n]);
+        std::string section = numbered("profile ", n);
+        if (auto flag = file.read(section.c_str(), "away flag")) profile->awayReply = atoi(flag->c_str());
+        if (auto flag = file.read(section.c_str(), "idle flag")) profile->idleReply = atoi(flag->c_str());
+        if (auto text = file.read(section.c_str(), "idle msg")) profile->idleMessage = *text;
+        if (auto text = file.read(section.c_str(), "away msg")) profile->awayMessage = *text;
+    }
+}
+
+bool PagerSettings::saveSettings(const std::string& configDirectory) const {
+    SettingsFileWriter file;
+    file.section(kMainSection);
+    for (PagerPref row : kSavedNumbers) file.writeInt(keyOf(row), prefs.getPrefInt(row));
+    for (PagerPref row : kSavedTexts)
+        if (std::optional<std::string> text = prefs.getPrefText(row)) file.write(keyOf(row), *text);
+
+    bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
+    file.section("yahoo accounts");
+    size_t n = 0;
+    for (const medium::SavedAccount& account : accounts)
+        file.write(numbered("n", n++), formatAccountValue(account, withPasswords));
+
+    file.section("yahoo alerts");
+    n = 0;
+    for (const medium::BuddyAlert& alert : alerts)
+        if (alert.saved == 1) file.write(numbered("r", n++), medium::formatAlertValue(alert));
+
+    n = 0;
+    for (const AccountProfile& profile : profiles) {
+        file.section(numbered("profile ", n++));
+        file.write("name", profile.name);
+        file.writeInt("away flag", profile.awayReply);
+        file.writeInt("idle flag", profile.idleReply);
+        file.write("idle msg", profile.idleMessage);
+        file.write("away msg", profile.awayMessage);
+    }
+    return file.commit(configDirectory + kFileName);
+}
+
+}  // namespace yahoo
