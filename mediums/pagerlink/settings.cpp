@@ -114,16 +114,8 @@ PagerSettings::PagerSettings()
           {"WEB_HOST", PrefType::Text, 0, {}},
           {"WEB_PORT", PrefType::Text, 0, {}},
       } {
-    setDefaultSettings();
-}
-
-void PagerSettings::setDefaultSettings() {
-    prefs.setPrefText(AUTO_CONNECT_SN, std::string("-"));
-    prefs.setPrefText(SERVER, std::string(kDefaultPagerServer));
-    prefs.setPrefText(PORT, std::string(kDefaultPagerPort));
-    prefs.setPrefText(LAST_YAHOO_SN, std::string("Never logged on"));
-    prefs.setPrefText(WEB_HOST, std::string(kDefaultWebHost));
-    prefs.setPrefText(WEB_PORT, std::string(kDefaultWebPort));
+    // Before a file is read, the table holds what reading no file gives.
+    for (const KeyDefault& entry : kMainKeys) prefs.setPrefFromText(entry.row, entry.fallback);
 }
 
 void PagerSettings::loadSettings(const std::string& configDirectory) {

@@ -65,10 +65,9 @@ public:
 // share it; the medium's lock guards the lists, the table guards itself.
 class PagerSettings {
 public:
+    // The table as reading no file leaves it.
     PagerSettings();
 
-    // What the table holds before a file is read.
-    void setDefaultSettings();
     // Reads "<directory>pagerlink.ini"; a missing file gives the defaults.
     // The lists keep the file's order, so a save after a load writes the
     // same file.
