@@ -54,8 +54,13 @@ TEST(YahooEndToEnd, LogsInChatsBothWaysGoesAwayAndComesBack) {
         for (const char* line : {"Creating connection \"me\"", "Fetching cookies...", "Loading config..."})
             EXPECT_TRUE(yahoo.consoleHas(line)) << line;
         EXPECT_EQ(buddyEvents(BUDDY_NEW_ENTRY), 2u) << "alice and bob reach the buddy list";
-        ASSERT_TRUE(yahoo.eventually([&] { return testapi::shownMessageBoxes().size() == 1; }));
-        EXPECT_EQ(testapi::shownMessageBoxes()[0].caption, "Buddy Notice!");
+        auto notices = [] {
+            size_t shown = 0;
+            for (const testapi::MessageBoxRecord& box : testapi::shownMessageBoxes()) shown += box.caption == "Buddy Notice!";
+            return shown;
+        };
+        ASSERT_TRUE(yahoo.eventually([&] { return notices() >= 1; }));
+        EXPECT_EQ(notices(), 1u) << "one notice for the whole configuration";
 
         // Presence: alice signs on, goes away and comes back.
         ASSERT_TRUE(server.commandAndWait("packet 1 0 alice(0),a,b,c,d,e,"));

@@ -16,7 +16,7 @@ std::vector<std::string> serverArguments(const ProgramOptions& options) {
 }  // namespace
 
 YahooProgram::YahooProgram(const ProgramOptions& options)
-    : m_server(std::make_unique<medium::testing::ScriptedPeer>(FAKE_YAHOO_SERVER, serverArguments(options))),
+    : m_server(std::make_unique<ScriptedPeer>(FAKE_YAHOO_SERVER, serverArguments(options))),
       // Recording stand-ins for the core components the host requires.
       m_program({"list.dll", "buddy.dll", "peerdeck.dll", "menu.dll", "toolbar.dll"}) {
     for (const char* file : {"talk.dll", "pagerlink.dll"})

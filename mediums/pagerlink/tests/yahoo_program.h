@@ -35,7 +35,7 @@ class YahooProgram {
 public:
     explicit YahooProgram(const ProgramOptions& options = {});
 
-    medium::testing::ScriptedPeer& server() { return *m_server; }
+    ScriptedPeer& server() { return *m_server; }
     ProgramDir& program() { return m_program; }
     std::string configDir() const { return m_program.dir + "users\\default\\"; }
 
@@ -64,7 +64,7 @@ private:
     template <typename Function>
     Function talkHook(const char* name);
 
-    std::unique_ptr<medium::testing::ScriptedPeer> m_server;
+    std::unique_ptr<ScriptedPeer> m_server;
     ProgramDir m_program;
     HMODULE m_talk = nullptr;
     HWND m_main = nullptr;
