@@ -55,13 +55,6 @@ MsnProgram::MsnProgram(const ServerOptions& options, int autoReconnect)
     settings.saveSettings(m_program.dir + "users\\default\\");
 }
 
-bool MsnProgram::withBuddyList() {
-    fs::path buddy = fs::path(TESSIVAR_PROGRAM_DIR) / "buddy.dll";
-    if (!fs::exists(buddy)) return false;
-    fs::copy_file(buddy, m_program.root / "buddy.dll", fs::copy_options::overwrite_existing);
-    return true;
-}
-
 int MsnProgram::run(const std::function<void(HWND main)>& script) {
     return m_program.run("", [&](HWND main) {
         m_main = main;
@@ -93,10 +86,13 @@ bool MsnProgram::eventually(const std::function<bool()>& check, double seconds) 
     }
 }
 
+// The stand-in's state is its thread's: every read runs there.
 std::vector<std::string> MsnProgram::consoleLines(int32_t cid) {
     auto line = talkHook<TalkTestConsoleLineFn>("talkTestConsoleLine");
     std::vector<std::string> lines;
-    for (int32_t i = 0; const char* text = line(MEDIUM_MSN, cid, i); ++i) lines.push_back(text);
+    onGui([&] {
+        for (int32_t i = 0; const char* text = line(MEDIUM_MSN, cid, i); ++i) lines.push_back(text);
+    });
     return lines;
 }
 
@@ -107,13 +103,17 @@ bool MsnProgram::consoleHas(const std::string& part, int32_t cid) {
 }
 
 int32_t MsnProgram::conversation(const std::string& name, int32_t cid) {
-    return talkHook<TalkTestConversationFn>("talkTestConversation")(MEDIUM_MSN, cid, name.c_str());
+    int32_t id = -1;
+    onGui([&] { id = talkHook<TalkTestConversationFn>("talkTestConversation")(MEDIUM_MSN, cid, name.c_str()); });
+    return id;
 }
 
 std::vector<std::string> MsnProgram::conversationLines(int32_t windowId) {
     auto line = talkHook<TalkTestConversationLineFn>("talkTestConversationLine");
     std::vector<std::string> lines;
-    for (int32_t i = 0; const char* text = line(windowId, i); ++i) lines.push_back(text);
+    onGui([&] {
+        for (int32_t i = 0; const char* text = line(windowId, i); ++i) lines.push_back(text);
+    });
     return lines;
 }
 

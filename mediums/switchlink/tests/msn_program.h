@@ -38,8 +38,6 @@ public:
 
     ScriptedPeer& server() { return *m_server; }
     ProgramDir& program() { return m_program; }
-    // Adds the buddy list to the program (once it is built).
-    bool withBuddyList();
 
     // Runs the program; `script` runs on a helper thread once the main
     // window is up, and the program closes when it returns.

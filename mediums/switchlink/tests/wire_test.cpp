@@ -145,7 +145,8 @@ TEST(MessageBody, BuildsTheTwoPayloadsAndSplitsReceivedOnes) {
     ASSERT_TRUE(parts);
     EXPECT_EQ(parts->body, "hello");
     EXPECT_FALSE(isControlMessage(*parts));
-    std::optional<MessageParts> typing = splitMessage(typingNoticePayload("me@example.com"));
+    std::string notice = typingNoticePayload("me@example.com");
+    std::optional<MessageParts> typing = splitMessage(notice);
     ASSERT_TRUE(typing);
     EXPECT_TRUE(isControlMessage(*typing));
     EXPECT_FALSE(splitMessage("MIME-Version: 1.0\r\nno blank line"));
