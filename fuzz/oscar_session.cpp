@@ -72,7 +72,7 @@ DroppingSink g_sink;
 
 }  // namespace
 
-OscarSession::OscarSession() {
+OscarSession::OscarSession(const char* login) {
     Loopback& peers = loopback();
     m_settings.setDefaultSettings();
     m_settings.prefs.setPrefText(oscar::SERVER, std::string("127.0.0.1"));
@@ -83,7 +83,7 @@ OscarSession::OscarSession() {
     oscar::OscarCore::Guard guard(*m_core);
     m_core->addKnownBuddy(guard, "pal", "Pal", "1:pal:Pal", MEDIUM_AIM);
     m_core->addKnownBuddy(guard, "1001", "Friend", "1:1001:Friend", MEDIUM_ICQ);
-    m_session = m_core->createSession(guard, "me", "secret", "Tessivar User");
+    m_session = m_core->createSession(guard, login, "secret", "Tessivar User");
     if (!m_session) abort();
     peers.accept();
 }

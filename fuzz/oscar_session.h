@@ -10,7 +10,8 @@ namespace fuzz {
 
 class OscarSession {
 public:
-    OscarSession();
+    // An AIM session, or an ICQ one for a UIN login.
+    explicit OscarSession(const char* login = "me");
     ~OscarSession();
 
     oscar::OscarCore& core() { return *m_core; }

@@ -13,9 +13,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 
-targets=(oscar_frames oscar_snac oscar_wire oscar_server_list msn_lines msn_message_body msn_settings yahoo_packets yahoo_http yahoo_settings image_files ini_files
-         skin_xml medium_settings proxy_replies display_text list_commands peerdeck_names skin_descriptions smtp_replies
-         rc)
+targets=(oscar_frames oscar_snac oscar_wire oscar_server_list oscar_icbm oscar_icq_meta msn_lines msn_message_body
+         msn_settings yahoo_packets yahoo_http yahoo_settings image_files ini_files skin_xml medium_settings
+         proxy_replies display_text list_commands peerdeck_names skin_descriptions smtp_replies rc)
 
 # Seed inputs: the files of the tree a target's parser is meant for, as
 # "folder pattern" pairs (the default skin is drawn into the build).
