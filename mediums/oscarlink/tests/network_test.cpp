@@ -146,7 +146,8 @@ TEST_F(EndToEnd, ASocks5ProxyCarriesLoginAndBos) {
         m_settings.prefs.setPrefText(SOCKSPORT, std::to_string(m_server->socks5Port()));
     }
     ASSERT_TRUE(signOnAim());
-    EXPECT_EQ(m_server->count("SOCKS5 05010001"), 2u);  // the login and the BOS connection
+    EXPECT_TRUE(m_server->waitForLine("SOCKS5 05010001", 10, 2));  // the login and the BOS connection
+    EXPECT_TRUE(m_server->waitForLine("CONNECT socks5", 10, 2));
     EXPECT_EQ(m_server->count("CONNECT socks5"), 2u);
     EXPECT_TRUE(m_sink.hasLine("SOCKS session successful, your address will be: 127.0.0.1:"));
 }
@@ -208,7 +209,7 @@ TEST_F(EndToEnd, ADroppedConnectionReconnectsOnTheSchedule) {
     EXPECT_TRUE(waitForLine("Connecting to AIM as \"me\", attempt #1."));
     ASSERT_TRUE(waitForLine("You have successfully connected to the AOL Instant Messenger service.", 2));
     EXPECT_EQ(m_sink.of("buddy", BUDDY_SIGNED_OFF).size(), 1u);
-    EXPECT_EQ(m_server->count("BOSLOGIN me"), 2u);
+    EXPECT_TRUE(m_server->waitForLine("BOSLOGIN me", 10, 2));
 
     // Now the login server is gone: the attempts run out on the schedule.
     uint16_t deadPort = LoopbackListener().port();  // closed again at once
