@@ -5,6 +5,8 @@
 // thread delivers; a dialog destroyed meanwhile only makes the fill fail.
 #pragma once
 
+#include <stdint.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -65,12 +67,10 @@ enum IcqSearchKind { ICQ_SEARCH_EMAIL, ICQ_SEARCH_UIN, ICQ_SEARCH_DETAILS, ICQ_S
 enum IcqDetailsPage { PAGE_MAIN, PAGE_HOME, PAGE_WORK, PAGE_MORE, PAGE_ABOUT, DETAILS_PAGES };
 
 // Self events that make the GUI thread create or close a dialog.
-enum DialogSelfEvent : int32_t {
-    SELF_AIM_RESULTS_FIRST = 7,   // + AimSearchKind
-    SELF_ICQ_RESULTS_FIRST = 11,  // + IcqSearchKind
-    SELF_AUTHORIZATION_REQUEST = 15,
-    SELF_CLOSE_DIALOG = 17,
-};
+inline constexpr int32_t SELF_AIM_RESULTS_FIRST = 7;   // + AimSearchKind
+inline constexpr int32_t SELF_ICQ_RESULTS_FIRST = 11;  // + IcqSearchKind
+inline constexpr int32_t SELF_AUTHORIZATION_REQUEST = 15;
+inline constexpr int32_t SELF_CLOSE_DIALOG = 17;
 enum CloseDialog : int32_t {
     CLOSE_CHANGE_PASSWORD = 0,
     CLOSE_PASSWORD_PROGRESS = 1,

@@ -188,7 +188,8 @@ TEST_F(MessagingEndToEnd, AnIcqSearchReturnsItsResults) {
     EXPECT_EQ(results.text(CTL_RESULTS_COUNT), "At least 2 members were found.");
     // First and nickname absent: a length of 1 and a NUL each.
     EXPECT_TRUE(m_server->waitForLine("meta=0515 seq="));
-    for (const std::string& line : m_server->lines())
-        if (line.find("meta=0515") != std::string::npos)
-            EXPECT_NE(line.find("data=0100000400" "4c656500" "010000"), std::string::npos) << line;
+    for (const std::string& line : m_server->lines()) {
+        if (line.find("meta=0515") == std::string::npos) continue;
+        EXPECT_NE(line.find("data=0100000400" "4c656500" "010000"), std::string::npos) << line;
+    }
 }
