@@ -4,9 +4,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <windows.h>
 
@@ -18,6 +22,9 @@ namespace {
 
 constexpr int kLineHeight = 14;
 const char* const kWindowClass = "Tessivar Talk Window";
+const char* const kHookClass = "Tessivar Talk Hooks";
+// Runs the std::function<void()> in lParam on the hook window's thread.
+constexpr UINT kRunHook = WM_APP + 1;
 
 struct Talk {
     HWND hostWindow = nullptr;
@@ -27,6 +34,9 @@ struct Talk {
     std::map<HWND, std::string> input;  // the input line of each window
     std::map<std::pair<int32_t, int32_t>, HWND> consoles;
     std::map<int32_t, HWND> conversations;
+    // A hidden window on the thread the host loaded the stand-in on, where
+    // the model and the windows live; the test hooks run there.
+    std::atomic<HWND> hooks{nullptr};
 };
 
 Talk& talk() {
@@ -157,9 +167,47 @@ void showWindows() {
     }
 }
 
-const char* lineOf(const TalkWindow* window, int32_t index) {
-    if (!window || index < 0 || index >= static_cast<int32_t>(window->lines.size())) return nullptr;
-    return window->lines[index].c_str();
+std::optional<std::string> lineOf(const TalkWindow* window, int32_t index) {
+    if (!window || index < 0 || index >= static_cast<int32_t>(window->lines.size())) return std::nullopt;
+    return window->lines[index];
+}
+
+LRESULT CALLBACK hookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kRunHook) return DefWindowProc(window, message, wParam, lParam);
+    (*reinterpret_cast<std::function<void()>*>(lParam))();
+    return 0;
+}
+
+void makeHookWindow() {
+    Talk& global = talk();
+    if (HWND made = global.hooks.load(); made && IsWindow(made)) return;
+    WNDCLASS hookClass{};
+    hookClass.lpfnWndProc = &hookProc;
+    hookClass.hInstance = global.instance;
+    hookClass.lpszClassName = kHookClass;
+    RegisterClass(&hookClass);
+    global.hooks = CreateWindowEx(0, kHookClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, global.instance, nullptr);
+}
+
+// Tests call the hooks from their own thread. Each hook runs on the model's
+// thread instead, as the user's input in a window would, so the model and the
+// windows are only ever touched there; the caller gets copies.
+template <typename Result>
+Result onModelThread(const std::function<Result()>& run) {
+    HWND hooks = talk().hooks.load();
+    if (!hooks || GetWindowThreadProcessId(hooks, nullptr) == GetCurrentThreadId()) return run();
+    Result result{};
+    std::function<void()> call = [&] { result = run(); };
+    SendMessage(hooks, kRunHook, 0, reinterpret_cast<LPARAM>(&call));
+    return result;
+}
+
+// A text for the caller, valid until its thread's next hook call.
+const char* handedOut(const std::optional<std::string>& text) {
+    thread_local std::string copy;
+    if (!text) return nullptr;
+    copy = *text;
+    return copy.c_str();
 }
 
 }  // namespace
@@ -176,6 +224,7 @@ EXPORT const char* getPrefName() { return "Conversations"; }
 EXPORT const char* getBuildTime() { return __DATE__; }
 EXPORT int32_t create(HWND hostWindow, HINSTANCE) {
     talk().hostWindow = hostWindow;
+    makeHookWindow();
     return 1;
 }
 EXPORT void setConstraints(int32_t, RECT*) {}
@@ -199,39 +248,56 @@ EXPORT int32_t addCompPtr(int32_t event, void* payload) {
 }
 
 EXPORT int32_t talkTestConversation(int32_t medium, int32_t cid, const char* name) {
-    for (const TalkWindow& window : state().windows())
-        if (window.kind == TalkWindow::Kind::Conversation && window.open && window.medium == medium &&
-            window.cid == cid && name && strcasecmp(window.name.c_str(), name) == 0)
-            return window.windowId;
-    return -1;
+    std::string wanted = name ? name : "";
+    return onModelThread<int32_t>([&]() -> int32_t {
+        for (const TalkWindow& window : state().windows())
+            if (window.kind == TalkWindow::Kind::Conversation && window.open && window.medium == medium &&
+                window.cid == cid && name && strcasecmp(window.name.c_str(), wanted.c_str()) == 0)
+                return window.windowId;
+        return -1;
+    });
 }
 EXPORT const char* talkTestConsoleLine(int32_t medium, int32_t cid, int32_t index) {
-    return lineOf(state().console(medium, cid), index);
+    return handedOut(onModelThread<std::optional<std::string>>([&] { return lineOf(state().console(medium, cid), index); }));
 }
 EXPORT const char* talkTestConversationLine(int32_t windowId, int32_t index) {
-    return lineOf(state().conversation(windowId), index);
+    return handedOut(onModelThread<std::optional<std::string>>([&] { return lineOf(state().conversation(windowId), index); }));
 }
-EXPORT INT_PTR talkTestType(int32_t windowId, const char* text) { return state().typeLine(windowId, text ? text : ""); }
-EXPORT INT_PTR talkTestTyping(int32_t windowId) { return state().typing(windowId); }
+EXPORT INT_PTR talkTestType(int32_t windowId, const char* text) {
+    std::string line = text ? text : "";
+    return onModelThread<INT_PTR>([&] { return state().typeLine(windowId, line); });
+}
+EXPORT INT_PTR talkTestTyping(int32_t windowId) {
+    return onModelThread<INT_PTR>([&] { return state().typing(windowId); });
+}
 EXPORT INT_PTR talkTestClose(int32_t windowId) {
-    if (HWND window = talk().conversations[windowId]) DestroyWindow(window);
-    talk().conversations.erase(windowId);
-    return state().closeConversation(windowId);
+    return onModelThread<INT_PTR>([&] {
+        if (HWND window = talk().conversations[windowId]) DestroyWindow(window);
+        talk().conversations.erase(windowId);
+        return state().closeConversation(windowId);
+    });
 }
 EXPORT INT_PTR talkTestCloseConsole(int32_t medium, int32_t cid) {
-    if (HWND window = talk().consoles[{medium, cid}]) DestroyWindow(window);
-    talk().consoles.erase({medium, cid});
-    return state().closeConsole(medium, cid);
+    return onModelThread<INT_PTR>([&] {
+        if (HWND window = talk().consoles[{medium, cid}]) DestroyWindow(window);
+        talk().consoles.erase({medium, cid});
+        return state().closeConsole(medium, cid);
+    });
 }
 EXPORT const char* talkTestNote(int32_t index) {
-    const auto& notes = state().notes();
-    return index >= 0 && index < static_cast<int32_t>(notes.size()) ? notes[index].c_str() : nullptr;
+    return handedOut(onModelThread<std::optional<std::string>>([&]() -> std::optional<std::string> {
+        const auto& notes = state().notes();
+        if (index < 0 || index >= static_cast<int32_t>(notes.size())) return std::nullopt;
+        return notes[index];
+    }));
 }
 EXPORT HWND talkTestWindow(int32_t windowId, int32_t medium, int32_t cid) {
-    if (windowId >= 0) {
-        auto found = talk().conversations.find(windowId);
-        return found == talk().conversations.end() ? nullptr : found->second;
-    }
-    auto found = talk().consoles.find({medium, cid});
-    return found == talk().consoles.end() ? nullptr : found->second;
+    return onModelThread<HWND>([&]() -> HWND {
+        if (windowId >= 0) {
+            auto found = talk().conversations.find(windowId);
+            return found == talk().conversations.end() ? nullptr : found->second;
+        }
+        auto found = talk().consoles.find({medium, cid});
+        return found == talk().consoles.end() ? nullptr : found->second;
+    });
 }

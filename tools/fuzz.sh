@@ -13,9 +13,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 
-targets=(oscar_frames oscar_snac oscar_wire oscar_server_list oscar_icbm oscar_icq_meta msn_lines msn_message_body
-         msn_settings yahoo_packets yahoo_http yahoo_settings image_files ini_files skin_xml medium_settings
-         proxy_replies display_text list_commands peerdeck_names skin_descriptions smtp_replies rc)
+# Every target fuzz/CMakeLists.txt declares, and the resource compiler's driver.
+targets=($(sed -n 's/^tessivar_fuzzer(\([a-z0-9_]*\).*/\1/p' "$root/fuzz/CMakeLists.txt") rc)
 
 # Seed inputs: the files of the tree a target's parser is meant for, as
 # "folder pattern" pairs (the default skin is drawn into the build).
@@ -24,6 +23,7 @@ seeds_of() {
     image_files) echo "$root/host/res *.bmp $root/host/res *.ico $build/program/skins *.bmp" ;;
     skin_descriptions) echo "$root/host/tests/fixtures/skins desc.txt $build/program/skins desc.txt" ;;
     skin_xml) echo "$root/skin/tests/fixtures *.xml $root/host/tests/fixtures/skins *.xml $build/program/skins *.xml" ;;
+    wave_files) echo "$build/program/skins *.wav" ;;
     *) echo "" ;;
   esac
 }
