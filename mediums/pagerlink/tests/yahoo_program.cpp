@@ -65,10 +65,13 @@ bool YahooProgram::eventually(const std::function<bool()>& check, double seconds
     }
 }
 
+// The stand-in's state is its thread's: every read runs there.
 std::vector<std::string> YahooProgram::consoleLines(int32_t cid) {
     auto line = talkHook<TalkTestConsoleLineFn>("talkTestConsoleLine");
     std::vector<std::string> lines;
-    for (int32_t i = 0; const char* text = line(MEDIUM_YAHOO, cid, i); ++i) lines.push_back(text);
+    onGui([&] {
+        for (int32_t i = 0; const char* text = line(MEDIUM_YAHOO, cid, i); ++i) lines.push_back(text);
+    });
     return lines;
 }
 
@@ -82,13 +85,17 @@ size_t YahooProgram::consoleCount(const std::string& part, int32_t cid) {
 bool YahooProgram::consoleHas(const std::string& part, int32_t cid) { return consoleCount(part, cid) > 0; }
 
 int32_t YahooProgram::conversation(const std::string& name, int32_t cid) {
-    return talkHook<TalkTestConversationFn>("talkTestConversation")(MEDIUM_YAHOO, cid, name.c_str());
+    int32_t id = -1;
+    onGui([&] { id = talkHook<TalkTestConversationFn>("talkTestConversation")(MEDIUM_YAHOO, cid, name.c_str()); });
+    return id;
 }
 
 std::vector<std::string> YahooProgram::conversationLines(int32_t windowId) {
     auto line = talkHook<TalkTestConversationLineFn>("talkTestConversationLine");
     std::vector<std::string> lines;
-    for (int32_t i = 0; const char* text = line(windowId, i); ++i) lines.push_back(text);
+    onGui([&] {
+        for (int32_t i = 0; const char* text = line(windowId, i); ++i) lines.push_back(text);
+    });
     return lines;
 }
 
