@@ -112,7 +112,7 @@ struct TalkItemMenuRecord {
     int32_t cid;       // -1 for a buddy-list row
     int32_t medium;
     const char* name;  // "Console", a window name, or a buddy key
-    int32_t window;    // always -1
+    int32_t window;    // -1 when named; the MSN medium gives a conversation window's id
     int32_t flags;     // ItemMenuFlags
     HMENU menu;
 };

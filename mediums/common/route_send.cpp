@@ -127,11 +127,11 @@ namespace {
 
 // Both event-100 records share one layout; each is filled the same way.
 template <typename Record>
-Record itemMenuRecord(int32_t cid, int32_t medium, const char* name, int32_t flags, HMENU menu) {
+Record itemMenuRecord(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu) {
     Record record{};
     record.cid = cid;
     record.medium = medium;
-    record.window = -1;
+    record.window = window;
     record.flags = flags;
     record.menu = menu;
     if constexpr (std::is_same_v<Record, BuddyItemMenuRecord>)
@@ -143,15 +143,15 @@ Record itemMenuRecord(int32_t cid, int32_t medium, const char* name, int32_t fla
 
 }  // namespace
 
-void MediumRoutes::setTalkItemMenu(int32_t cid, int32_t medium, const char* name, int32_t, int32_t flags,
+void MediumRoutes::setTalkItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags,
                                    HMENU menu) {
-    TalkItemMenuRecord record = itemMenuRecord<TalkItemMenuRecord>(cid, medium, name, flags, menu);
+    TalkItemMenuRecord record = itemMenuRecord<TalkItemMenuRecord>(cid, medium, name, window, flags, menu);
     route("talk", TALK_ITEM_MENU, 0, &record);
 }
 
 void MediumRoutes::setBuddyItemMenu(int32_t cid, int32_t medium, const char* name, int32_t, int32_t flags,
                                     HMENU menu) {
-    BuddyItemMenuRecord record = itemMenuRecord<BuddyItemMenuRecord>(cid, medium, name, flags, menu);
+    BuddyItemMenuRecord record = itemMenuRecord<BuddyItemMenuRecord>(cid, medium, name, -1, flags, menu);
     route("buddy", BUDDY_ITEM_MENU, 0, &record);
 }
 

@@ -75,7 +75,8 @@ public:
     void setStatusIndicator(int32_t cid, int32_t medium, StatusIndicatorKind kind, const char* extra,
                             const char* text);
 
-    // Event 100 to "talk" and to "buddy"; the window is always sent as -1.
+    // Event 100 to "talk" and to "buddy". The buddy list's window is always
+    // sent as -1; a conversation window is named, or (MSN) given by its id.
     void setTalkItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu);
     void setBuddyItemMenu(int32_t cid, int32_t medium, const char* name, int32_t window, int32_t flags, HMENU menu);
 

@@ -87,7 +87,8 @@ TEST(RouteSend, TextLinesNameTheirWindowOrNoneForTheConsole) {
     MediumRoutes routes(&sink);
     routes.printToConsole(5, MEDIUM_AIM, "%s signed on at %d.", "Pal", 7);
     routes.printToWindow(5, true, "Pal", "%s", "100% sure, %s stays text");
-    ASSERT_EQ(sink.sent.size(), 2u);
+    routes.sendTextLineToWindow(5, MEDIUM_MSN, 40, "into window 40");
+    ASSERT_EQ(sink.sent.size(), 3u);
     EXPECT_EQ(sink.sent[0].target, "talk");
     EXPECT_EQ(sink.sent[0].event, TALK_TEXT_LINE);
     EXPECT_EQ(sink.sent[0].number, 0);
@@ -95,6 +96,8 @@ TEST(RouteSend, TextLinesNameTheirWindowOrNoneForTheConsole) {
     EXPECT_EQ(sink.sent[0].texts, (std::vector<std::string>{"(null)", "Pal signed on at 7."}));
     EXPECT_EQ(sink.sent[1].values, (std::vector<int64_t>{5, MEDIUM_ICQ, -1, 0}));
     EXPECT_EQ(sink.sent[1].texts, (std::vector<std::string>{"Pal", "100% sure, %s stays text"}));
+    EXPECT_EQ(sink.sent[2].values, (std::vector<int64_t>{5, MEDIUM_MSN, 40, 0}));
+    EXPECT_EQ(sink.sent[2].texts, (std::vector<std::string>{"(null)", "into window 40"}));
 }
 
 TEST(RouteSend, LongLinesAreCutAtTheLineBuffer) {
@@ -137,7 +140,7 @@ TEST(RouteSend, RecordsCarryTheirFieldsAndAnswersComeBack) {
     EXPECT_EQ(sink.sent[0].texts, (std::vector<std::string>{"My Name", "aim-console", "ICQ - My Name"}));
     EXPECT_EQ(sink.sent[1].values, (std::vector<int64_t>{3, MEDIUM_ICQ, 1, 0}));
     EXPECT_EQ(sink.sent[2].target, "talk");
-    EXPECT_EQ(sink.sent[2].values, (std::vector<int64_t>{3, MEDIUM_ICQ, -1, ITEM_MENU_CONSOLE, 0x1234}));
+    EXPECT_EQ(sink.sent[2].values, (std::vector<int64_t>{3, MEDIUM_ICQ, 55, ITEM_MENU_CONSOLE, 0x1234}));
     EXPECT_EQ(sink.sent[3].target, "buddy");
     EXPECT_EQ(sink.sent[3].values, (std::vector<int64_t>{-1, MEDIUM_AIM, -1, ITEM_MENU_BUDDY_ROW, 0x1234}));
     EXPECT_EQ(sink.sent[3].texts, std::vector<std::string>{"1:pal:Pal"});
@@ -153,7 +156,8 @@ TEST(RouteSend, BuddyEventsAndNewEntriesGoToTheBuddyList) {
     MediumRoutes routes(&sink);
     routes.sendBuddyEvent(3, "1:pal:Pal", "AIM - me", MEDIUM_AIM, BUDDY_IDLE, 1);
     routes.sendNewBuddyEntry("Friends", "Imported", "1:bob:bob", MEDIUM_AIM, "bob");
-    ASSERT_EQ(sink.sent.size(), 2u);
+    routes.sendRekey("bob", "Bob B", "1:bob:Bob B", MEDIUM_MSN);
+    ASSERT_EQ(sink.sent.size(), 3u);
     EXPECT_EQ(sink.sent[0].target, "buddy");
     EXPECT_EQ(sink.sent[0].event, BUDDY_IDLE);
     EXPECT_EQ(sink.sent[0].values, (std::vector<int64_t>{3, MEDIUM_AIM, BUDDY_IDLE, 1}));
@@ -161,6 +165,9 @@ TEST(RouteSend, BuddyEventsAndNewEntriesGoToTheBuddyList) {
     EXPECT_EQ(sink.sent[1].event, BUDDY_NEW_ENTRY);
     EXPECT_EQ(sink.sent[1].values, std::vector<int64_t>{MEDIUM_AIM});
     EXPECT_EQ(sink.sent[1].texts, (std::vector<std::string>{"Friends", "Imported", "1:bob:bob", "bob"}));
+    EXPECT_EQ(sink.sent[2].event, BUDDY_REKEY);
+    EXPECT_EQ(sink.sent[2].values, (std::vector<int64_t>{-1, MEDIUM_MSN, BUDDY_REKEY, 0}));
+    EXPECT_EQ(sink.sent[2].texts, (std::vector<std::string>{"bob", "(null)", "Bob B", "1:bob:Bob B"}));
 }
 
 TEST(RouteSend, WithoutASinkNothingIsSentAndAnswersAreZero) {
