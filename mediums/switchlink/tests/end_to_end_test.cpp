@@ -28,11 +28,8 @@ TEST(MsnEndToEnd, SignsOnChatsBothWaysWithAThirdPersonAndTakesMail) {
     MsnProgram msn;
     auto& server = msn.server();
     ASSERT_TRUE(server.ready());
-    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
-    ASSERT_TRUE(server.commandAndWait("list FL dave@example.com Dave D"));
-    ASSERT_TRUE(server.commandAndWait("list RL carol@example.com Carol"));
-    ASSERT_TRUE(server.commandAndWait("online bob@example.com AWY"));
-    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    ASSERT_TRUE(msn.seed({"list FL bob@example.com Bob", "list FL dave@example.com Dave D",
+                          "list RL carol@example.com Carol", "online bob@example.com AWY"}));
 
     int32_t window = -1;
     EXPECT_EQ(msn.run([&](HWND) {
@@ -41,7 +38,7 @@ TEST(MsnEndToEnd, SignsOnChatsBothWaysWithAThirdPersonAndTakesMail) {
         EXPECT_EQ(server.count("RECV DS VER"), 1u);
         EXPECT_EQ(server.count("RECV DS USR"), 1u);
         EXPECT_EQ(server.count("RECV NS VER"), 0u) << "no version negotiation at the notification server";
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         EXPECT_TRUE(msn.consoleHas("Forward List:"));
         EXPECT_TRUE(msn.consoleHas("dave@example.com Dave D"));
         EXPECT_TRUE(msn.consoleHas("\"Bob\" signed on at")) << "online at sign-on although away";
@@ -114,7 +111,7 @@ TEST(MsnEndToEnd, LeavesForGoodWhenLoggedInElsewhere) {
     auto& server = msn.server();
     ASSERT_TRUE(server.ready());
     EXPECT_EQ(msn.run([&](HWND) {
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         ASSERT_TRUE(server.commandAndWait("ns OUT OTH"));
         ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("*** Session down"); }));
         EXPECT_TRUE(msn.consoleHas("someone at another computer has logged in with your account."));
@@ -146,7 +143,7 @@ TEST(MsnEndToEnd, ADroppedConnectionComesBackOnTheSchedule) {
     ASSERT_TRUE(server.ready());
     EXPECT_EQ(msn.run([&](HWND) {
         ASSERT_TRUE(server.waitForLine("LOGIN alice@example.com ok"));
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         // The first attempt goes out at once, through the dispatch server.
         ASSERT_TRUE(server.commandAndWait("drop-ns"));
         ASSERT_TRUE(server.waitForLine("LOGIN alice@example.com ok", 10, 2));
@@ -155,7 +152,7 @@ TEST(MsnEndToEnd, ADroppedConnectionComesBackOnTheSchedule) {
         EXPECT_TRUE(msn.consoleHas("Will attempt 10 connections with 15 second intervals."));
         EXPECT_TRUE(msn.consoleHas("Connecting to MSN as \"alice@example.com\", attempt #1."));
         // Dropped again soon after: the next attempt waits its 15 seconds.
-        ASSERT_TRUE(msn.eventually([&] { return countWith(msn.consoleLines(), "Your display name has been set.") == 2; }));
+        ASSERT_TRUE(msn.signedOn(2));
         ASSERT_TRUE(server.commandAndWait("drop-ns"));
         ASSERT_TRUE(msn.eventually([&] { return countWith(msn.consoleLines(), "Lost connection to server.") == 2; }));
         EXPECT_FALSE(server.waitForLine("CONNECT NS", 0.3, 3));
@@ -170,14 +167,12 @@ TEST(MsnEndToEnd, ReadsTheWaysServersDifferedTolerantly) {
     MsnProgram msn({{"--redirect-with-challenge", "--settings-after-lists", "--extra-fields", "--opaque-session-ids"}});
     auto& server = msn.server();
     ASSERT_TRUE(server.ready());
-    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
-    ASSERT_TRUE(server.commandAndWait("list RL carol@example.com Carol"));
-    ASSERT_TRUE(server.commandAndWait("gtc A"));
-    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
+    ASSERT_TRUE(msn.seed(
+        {"list FL bob@example.com Bob", "list RL carol@example.com Carol", "gtc A", "online bob@example.com NLN"}));
     EXPECT_EQ(msn.run([&](HWND) {
         // The first server takes the login itself: no redirect.
         ASSERT_TRUE(server.waitForLine("LOGIN alice@example.com ok"));
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         EXPECT_EQ(server.count("CONNECT NS"), 0u);
         EXPECT_TRUE(msn.consoleHas("\"Bob\" signed on at"));
         // GTC "A" came after the lists: carol is asked about, not allowed.
@@ -204,7 +199,7 @@ TEST(MsnEndToEnd, ShortAndUnknownServerLinesAreReportedNotTrusted) {
     auto& server = msn.server();
     ASSERT_TRUE(server.ready());
     EXPECT_EQ(msn.run([&](HWND) {
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         // The bad redirect last: it ends the connection.
         for (const char* line : {"XFR 5", "RNG 1", "LST 1 FL 9 1 1", "JOI", "ILN 1 NLN", "QNG 50", "600 12",
                                  "999 13 x<y", "XFR 7 NS nocolon 0"})
@@ -225,17 +220,15 @@ TEST(MsnEndToEnd, FollowsPresenceAndTheBuddyListsEntries) {
     MsnProgram msn({{"--hold"}});
     auto& server = msn.server();
     ASSERT_TRUE(server.ready());
-    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
-    ASSERT_TRUE(server.commandAndWait("list FL dave@example.com Dave"));
-    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
-    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    ASSERT_TRUE(
+        msn.seed({"list FL bob@example.com Bob", "list FL dave@example.com Dave", "online bob@example.com NLN"}));
     EXPECT_EQ(msn.run([&](HWND) {
         // The buddy list announces its MSN entries before the lists arrive.
         msn.announce("1:bob@example.com:Bob", "Bob");
         msn.announce("erin@example.com", "erin@example.com");
         ASSERT_TRUE(server.waitForLine("RECV DS VER"));
         ASSERT_TRUE(server.commandAndWait("go"));
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         EXPECT_EQ(testapi::shownMessageBoxes().size(), 1u) << "dave is imported, bob is known";
         // The buddy list's entries become the forward list, and only they.
         EXPECT_TRUE(server.waitForLine("RECV NS ADD") && server.count("FL erin@example.com erin@example.com") == 1);
@@ -272,11 +265,9 @@ TEST(MsnEndToEnd, AConversationComesBackAfterTheLastOneLeft) {
     MsnProgram msn;
     auto& server = msn.server();
     ASSERT_TRUE(server.ready());
-    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
-    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
-    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    ASSERT_TRUE(msn.seed({"list FL bob@example.com Bob", "online bob@example.com NLN"}));
     EXPECT_EQ(msn.run([&](HWND) {
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         OpenConversationRecord open{0, "Bob", MEDIUM_MSN, 0, 1};
         msn.route(CONNECT_OPEN_CONVERSATION, &open);
         int32_t window = -1;
@@ -310,11 +301,9 @@ TEST(MsnEndToEnd, SignsOnAndChatsThroughASocks5Proxy) {
     MsnProgram msn({.throughSocks5 = true});
     auto& server = msn.server();
     ASSERT_TRUE(server.ready());
-    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
-    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
-    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    ASSERT_TRUE(msn.seed({"list FL bob@example.com Bob", "online bob@example.com NLN"}));
     EXPECT_EQ(msn.run([&](HWND) {
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         ASSERT_TRUE(server.commandAndWait("ring bob@example.com Bob"));
         ASSERT_TRUE(server.waitForLine("SBLOGIN alice@example.com ok"));
         EXPECT_EQ(server.linesWith("SOCKS5 connect 127.0.0.1:").size(), 3u) << "dispatch, notification, switchboard";
@@ -358,11 +347,9 @@ TEST(MsnEndToEnd, MarksTheUserIdleAfterHalfAnHourUntilTheNextMessage) {
     MsnProgram msn;
     auto& server = msn.server();
     ASSERT_TRUE(server.ready());
-    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
-    ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
-    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    ASSERT_TRUE(msn.seed({"list FL bob@example.com Bob", "online bob@example.com NLN"}));
     EXPECT_EQ(msn.run([&](HWND) {
-        ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("Your display name has been set."); }));
+        ASSERT_TRUE(msn.signedOn());
         ASSERT_TRUE(server.commandAndWait("ring bob@example.com Bob"));
         int32_t window = -1;
         ASSERT_TRUE(msn.eventually([&] { return (window = msn.conversation("Bob")) >= 0; }));

@@ -53,6 +53,23 @@ MsnProgram::MsnProgram(const ServerOptions& options, int autoReconnect)
     settings.prefs.setPrefInt(IM_BUDDY_STATUS, 1);
     settings.accounts.addSavedAccount(kLogin, kPassword, "Alice");
     settings.saveSettings(m_program.dir + "users\\default\\");
+    // The import notice and any other box are answered as a person would.
+    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+}
+
+bool MsnProgram::seed(std::initializer_list<std::string> commands) {
+    for (const std::string& command : commands)
+        if (!m_server->commandAndWait(command)) return false;
+    return true;
+}
+
+bool MsnProgram::signedOn(size_t times) {
+    return eventually([&] {
+        size_t count = 0;
+        for (const std::string& line : consoleLines())
+            if (line == "Your display name has been set.") ++count;
+        return count >= times;
+    });
 }
 
 int MsnProgram::run(const std::function<void(HWND main)>& script) {

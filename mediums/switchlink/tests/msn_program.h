@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,6 +38,8 @@ public:
     explicit MsnProgram(const ServerOptions& options = {}, int autoReconnect = 0);
 
     ScriptedPeer& server() { return *m_server; }
+    // Setup commands to the fake server, each waited for.
+    bool seed(std::initializer_list<std::string> commands);
     ProgramDir& program() { return m_program; }
 
     // Runs the program; `script` runs on a helper thread once the main
@@ -47,6 +50,8 @@ public:
     bool eventually(const std::function<bool()>& check, double seconds = 10);
     void onGui(const std::function<void()>& fn) { m_program.onGui(fn); }
 
+    // Waits until the session has signed on `times` times.
+    bool signedOn(size_t times = 1);
     // The session's console lines (the first session is CID 0).
     std::vector<std::string> consoleLines(int32_t cid = 0);
     bool consoleHas(const std::string& part, int32_t cid = 0);
