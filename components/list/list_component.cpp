@@ -19,6 +19,16 @@ ListWindow* ListComponent::find(int32_t listId)
     return nullptr;
 }
 
+ListWindow* ListComponent::findByHandle(HWND window)
+{
+    for (int i = 0; i < m_windows.count; ++i) {
+        ListWindow* list = static_cast<ListWindow*>(m_windows.get(i));
+        if (window && list->port() && list->port()->handle() == window)
+            return list;
+    }
+    return nullptr;
+}
+
 int ListComponent::create(const ListCreateRecord& record)
 {
     // The id is taken first so that the content-height report of creation

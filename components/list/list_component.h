@@ -20,6 +20,7 @@ public:
 
     int addCompPtr(int code, void* record);
     ListWindow* find(int32_t listId);
+    ListWindow* findByHandle(HWND window);
     int windowCount() const { return m_windows.count; }
 
     HWND hostWindow = nullptr;

@@ -2,10 +2,14 @@
 // from load to unload.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "component_exports.h"
 #include "list_component.h"
+#include "list_test_hooks.h"
 #include "win32_list_port.h"
 
 namespace {
@@ -22,9 +26,46 @@ ListComponent& component()
     return *g_component;
 }
 
+void describeRow(const ListRow& row, int depth, std::string& text)
+{
+    const ListItem& item = *row.item;
+    text.append(2 * depth, ' ');
+    text += item.text ? item.text : "";
+    for (int i = 0; i < item.leftIconCount; ++i)
+        text += " <L" + std::to_string(item.leftIcons[i].state) + ">";
+    for (int i = 0; i < item.rightIconCount; ++i)
+        text += " <R" + std::to_string(item.rightIcons[i].state) + ">";
+    if (item.textColor != kListWindowColor) {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, " #%02x%02x%02x", GetRValue(item.textColor), GetGValue(item.textColor),
+                      GetBValue(item.textColor));
+        text += colour;
+    }
+    if (item.itemMenu)
+        text += " +menu";
+    text += '\n';
+    for (const ListRow* child : row.children)
+        describeRow(*child, depth + 1, text);
+}
+
 }  // namespace
 
 extern "C" {
+
+int32_t listTestRows(HWND listWindow, char* buffer, int32_t size)
+{
+    std::string text;
+    if (ListWindow* list = component().findByHandle(listWindow)) {
+        for (const ListRow* row : list->rows())
+            describeRow(*row, 0, text);
+    }
+    if (buffer && size > 0) {
+        const size_t copied = std::min(text.size(), static_cast<size_t>(size) - 1);
+        std::memcpy(buffer, text.data(), copied);
+        buffer[copied] = '\0';
+    }
+    return static_cast<int32_t>(text.size());
+}
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
@@ -87,3 +128,4 @@ static_assert(std::is_same_v<decltype(&initControl), InitControlFn>);
 static_assert(std::is_same_v<decltype(&setConstraints), SetConstraintsFn>);
 static_assert(std::is_same_v<decltype(&unload), UnloadFn>);
 static_assert(std::is_same_v<decltype(&addCompPtr), AddCompPtrFn>);
+static_assert(std::is_same_v<decltype(&listTestRows), ListTestRowsFn>);

@@ -101,6 +101,14 @@ BOOL WINAPI CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
 BOOL WINAPI RemoveDirectory(LPCSTR path);
 BOOL WINAPI DeleteFile(LPCSTR path);
 BOOL WINAPI MoveFile(LPCSTR existing, LPCSTR target);
+// MOVEFILE_REPLACE_EXISTING replaces a file at the target in one step (a
+// reader sees the old file or the new one, never neither); across volumes a
+// move needs MOVEFILE_COPY_ALLOWED; MOVEFILE_WRITE_THROUGH returns once the
+// move is on disk.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_COPY_ALLOWED 0x00000002
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+BOOL WINAPI MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags);
 BOOL WINAPI CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 DWORD WINAPI GetFileAttributes(LPCSTR path);
 

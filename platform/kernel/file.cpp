@@ -1,6 +1,7 @@
 // Files and directories on mapped paths: create, delete, move, copy, attributes,
 // wildcard enumeration and the current and temporary directories.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,17 +132,35 @@ BOOL WINAPI DeleteFile(LPCSTR pathName) {
     return TRUE;
 }
 
-BOOL WINAPI MoveFile(LPCSTR existing, LPCSTR target) {
+BOOL WINAPI MoveFile(LPCSTR existing, LPCSTR target) { return MoveFileEx(existing, target, MOVEFILE_COPY_ALLOWED); }
+
+BOOL WINAPI MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags) {
     if (!existing || !target) return error::set(ERROR_INVALID_PARAMETER), FALSE;
     const std::string from = path::toHost(existing);
     const std::string to = path::toHost(target);
     struct stat info;
     if (::lstat(from.c_str(), &info) != 0) return failMissingOr(FALSE, from);
-    if (::lstat(to.c_str(), &info) == 0) return error::set(ERROR_ALREADY_EXISTS), FALSE;
-    if (::rename(from.c_str(), to.c_str()) == 0) return TRUE;
+    const bool fromDirectory = S_ISDIR(info.st_mode);
+    if (::lstat(to.c_str(), &info) == 0) {
+        if (!(flags & MOVEFILE_REPLACE_EXISTING)) return error::set(ERROR_ALREADY_EXISTS), FALSE;
+        if (fromDirectory || S_ISDIR(info.st_mode)) return error::set(ERROR_ACCESS_DENIED), FALSE;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        if (flags & MOVEFILE_WRITE_THROUGH) {
+            const int directory = ::open(parentOf(to).c_str(), O_RDONLY | O_DIRECTORY);
+            if (directory >= 0) {
+                ::fsync(directory);
+                ::close(directory);
+            }
+        }
+        return TRUE;
+    }
     if (errno != EXDEV) return failMissingOr(FALSE, to);
+    if (!(flags & MOVEFILE_COPY_ALLOWED)) return error::set(ERROR_NOT_SAME_DEVICE), FALSE;
     std::error_code failure;
-    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, failure);
+    auto options = std::filesystem::copy_options::recursive;
+    if (flags & MOVEFILE_REPLACE_EXISTING) options |= std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy(from, to, options, failure);
     if (!failure) std::filesystem::remove_all(from, failure);
     if (failure) return error::set(error::fromErrno(failure.value())), FALSE;
     return TRUE;

@@ -243,7 +243,12 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
         if (!windowClass) return nullptr;
         if (parent == HWND_MESSAGE) parent = nullptr;
         const bool child = (style & WS_CHILD) && parent && parent != s.desktop.handle;
-        if ((style & WS_CHILD) && !child) return nullptr;  // a child needs a parent
+        if ((style & WS_CHILD) && !child) {
+            // A child needs a parent; a popup that also says child but names
+            // none is a top-level window, as Win32 makes it.
+            if (!(style & WS_POPUP)) return nullptr;
+            style &= ~WS_CHILD;
+        }
         Window* parentWindow = child ? lookup(s, parent) : &s.desktop;
         if (!parentWindow) return nullptr;
         HWND owner = nullptr;

@@ -124,6 +124,17 @@ TEST_F(Files, OperationsFailAsWin32Reports) {
     EXPECT_TRUE(MoveFile(win("A.txt").c_str(), win("c.txt").c_str()));
     EXPECT_EQ(readRaw("c.txt"), "one");
 
+    writeRaw("d.txt", "new");
+    EXPECT_FALSE(MoveFileEx(win("d.txt").c_str(), win("c.txt").c_str(), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_TRUE(MoveFileEx(win("d.txt").c_str(), win("C.TXT").c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(readRaw("c.txt"), "new");
+    EXPECT_EQ(GetFileAttributes(win("d.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(CreateDirectory(win("held").c_str(), nullptr));
+    EXPECT_FALSE(MoveFileEx(win("c.txt").c_str(), win("held").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(RemoveDirectory(win("held").c_str()));
+
     EXPECT_FALSE(DeleteFile(win("a.txt").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(GetFileAttributes(win("nodir\\a.txt").c_str()), INVALID_FILE_ATTRIBUTES);

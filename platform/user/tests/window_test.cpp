@@ -175,6 +175,13 @@ TEST_F(WindowTest, TreeQueriesFollowParentsOwnersAndZOrder) {
     EXPECT_TRUE(IsChild(other, inner));
     EXPECT_FALSE(IsChild(a, inner));
     EXPECT_EQ(SetParent(other, inner), nullptr) << "no cycles";
+
+    EXPECT_EQ(CreateWindowEx(0, kClass, "", WS_CHILD, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr), nullptr)
+        << "a child needs a parent";
+    HWND popupChild = CreateWindowEx(0, kClass, "", WS_POPUP | WS_CHILD, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(popupChild, nullptr) << "a popup naming no parent is top-level";
+    EXPECT_EQ(GetAncestor(popupChild, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(GetAncestor(popupChild, GA_ROOT), popupChild);
 }
 
 TEST_F(WindowTest, FramesTakeTheirShareOfTheWindowRectangle) {

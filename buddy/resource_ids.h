@@ -1,0 +1,44 @@
+// Resource, control and command ids of the buddy list.
+#pragma once
+
+#define IDD_OPTIONS 102
+#define IDD_SET_VARIABLE 114
+#define IDD_BUDDY_WIZARD 128
+#define IDM_LIST_MENU 121
+#define IDM_BUDDY_MENU 129
+#define IDM_GROUP_MENU 131
+
+// Set Variable dialog.
+#define IDC_SET_VARIABLE_TEXT 1011
+#define IDC_SET_VARIABLE_LABEL 1014
+
+// Options page.
+#define IDC_OFFLINE_FOLDER 1018
+#define IDC_SUPPRESS_EMPTY 1025
+#define IDC_MEDIUM_ICONS 1050
+#define IDC_TASKBAR_ENTRY 1053
+
+// Buddy wizard.
+#define IDC_CREATE_GROUP 1034
+#define IDC_CREATE_BUDDY 1037
+#define IDC_WIZARD_TREE 1040
+#define IDC_WIZARD_MEDIUM 1041
+#define IDC_OVERRIDE_GROUPS 1043
+#define IDC_IMPORT 1044
+#define IDC_OVERRIDE_NOTE 1045
+#define IDC_ADD_DELETE_BOX 1046
+#define IDC_IMPORT_TEXT 1047
+#define IDC_ADD_TEXT 1048
+#define IDC_MEDIUM_BOX 1049
+#define IDC_WIZARD_HELP 1051
+#define IDC_WIZARD_BACK 1052
+
+// Menu commands.
+#define ID_OFFLINE_FOLDER 30006
+#define ID_PREFERENCES 30007
+#define ID_EDIT_BUDDY_NAME 30008
+#define ID_EDIT_GROUP_NAME 30011
+#define ID_ADD 30014
+#define ID_REMOVE 30015
+#define ID_ALWAYS_ON_TOP 30016
+#define ID_MEDIUM_ICONS 30017

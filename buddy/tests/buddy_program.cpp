@@ -1,0 +1,170 @@
+// Running the host program for the buddy list's tests.
+#include "buddy_program.h"
+
+#include <gtest/gtest.h>
+
+namespace buddy_test {
+namespace {
+
+constexpr UINT kRunOnGuiThread = WM_APP + 0x1B0;
+WNDPROC g_hostProcedure = nullptr;
+
+// Stands in front of the host window's procedure while a test body runs.
+LRESULT CALLBACK runnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kRunOnGuiThread) {
+        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        return 0;
+    }
+    return CallWindowProc(g_hostProcedure, window, message, wParam, lParam);
+}
+
+const Lines kRecorded = {"peerdeck.dll", "menu.dll", "toolbar.dll"};
+const Lines kReal = {"list.dll", "buddy.dll", "talk.dll", "connect.dll"};
+
+}  // namespace
+
+Session::Session(HWND main, const std::string& programDir) : m_main(main), m_programDir(programDir)
+{
+    m_buddyWindow = FindWindow("Buddy List : Tessivar", "Buddy List : Tessivar");
+    if (m_buddyWindow)
+        m_listWindow = FindWindowEx(m_buddyWindow, nullptr, "Tessivar - List", nullptr);
+}
+
+template <typename Function>
+Function Session::exportOf(const char* library, const char* name) const
+{
+    HMODULE module = GetModuleHandle((m_programDir + library).c_str());
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+LRESULT Session::route(const char* target, int32_t event, int32_t number, void* payload) const
+{
+    return program_fixture::route(m_main, target, event, number, reinterpret_cast<intptr_t>(payload));
+}
+
+int32_t Session::presence(int32_t event, const char* key, int32_t medium, int32_t cid, const char* label,
+                          int32_t idle) const
+{
+    BuddyEvent record{cid, key, label, nullptr, nullptr, medium, event, idle};
+    return static_cast<int32_t>(route("buddy", event, 0, &record));
+}
+
+int32_t Session::newEntry(const char* group, const char* buddy, const char* key, int32_t medium,
+                          const char* displayName) const
+{
+    BuddyEntryRecord record{group, buddy, key, medium, displayName};
+    return static_cast<int32_t>(route("buddy", BUDDY_NEW_ENTRY, 0, &record));
+}
+
+std::vector<std::string> Session::rows() const
+{
+    std::vector<std::string> rows;
+    auto describe = exportOf<ListTestRowsFn>("list.dll", "listTestRows");
+    if (!describe)
+        return rows;
+    std::string text(static_cast<size_t>(describe(m_listWindow, nullptr, 0)) + 1, '\0');
+    describe(m_listWindow, text.data(), static_cast<int32_t>(text.size()));
+    std::istringstream lines(text.c_str());
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    return rows;
+}
+
+void Session::setMedium(const char* name, int32_t value) const
+{
+    if (auto set = exportOf<TestMediumSetFn>("testmedium.dll", "testMediumSet"))
+        set(name, value);
+}
+
+void Session::ticks(int count) const
+{
+    pump();
+    for (int i = 0; i < count; ++i) {
+        testapi::advanceClock(250);
+        pump();
+    }
+}
+
+POINT Session::rowPoint(int index) const
+{
+    // Rows of the default skin's 12-pixel icons and 12-pixel font stand 14 apart.
+    RECT list;
+    GetWindowRect(m_listWindow, &list);
+    return POINT{list.left + 40, list.top + 7 + 14 * index};
+}
+
+void Session::snapshot(const std::string& name) const
+{
+    fs::create_directories("snapshots");
+    // The screen as composed, so that the window's children are in it.
+    EXPECT_TRUE(testapi::saveScreenPng("snapshots/" + name + ".png")) << name;
+}
+
+BuddyProgram::BuddyProgram(const Lines& extraComponents) : program(kRecorded)
+{
+    const fs::path programDir = TESSIVAR_PROGRAM_DIR;
+    for (const std::string& file : kReal)
+        fs::copy_file(programDir / file, program.root / file);
+    for (const std::string& file : extraComponents)
+        fs::copy_file(programDir / file, program.root / file);
+    fs::copy_file(fs::path(BUDDY_TEST_COMPONENTS) / "testmedium.dll", program.root / "testmedium.dll");
+    for (const auto& file : fs::directory_iterator(programDir / "skins" / "default")) {
+        if (file.path().filename() != "tessivar.xml")
+            fs::copy_file(file.path(), program.root / "skins" / "Default" / file.path().filename());
+    }
+    fs::create_directories(program.root / "users" / "default");
+    program.listEngine();
+    program.chooseSkin();
+}
+
+void BuddyProgram::writeUserFile(const std::string& name, const std::string& content) const
+{
+    std::ofstream(userPath(name), std::ios::binary) << content;
+}
+
+std::string BuddyProgram::readUserFile(const std::string& name) const
+{
+    std::ifstream in(userPath(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int BuddyProgram::run(const std::function<void(Session&)>& body)
+{
+    return program.run("", [&](HWND main) {
+        g_hostProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&runnerProcedure)));
+        const std::function<void()> onGui = [&] {
+            Session session(main, program.dir);
+            ASSERT_NE(session.buddyWindow(), nullptr);
+            ASSERT_NE(session.listWindow(), nullptr);
+            session.pump();
+            body(session);
+        };
+        SendMessage(main, kRunOnGuiThread, 0, reinterpret_cast<LPARAM>(&onGui));
+        SetWindowLongPtr(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProcedure));
+    });
+}
+
+std::vector<std::string> fileLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace buddy_test

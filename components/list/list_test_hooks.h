@@ -1,0 +1,16 @@
+// Test exports of list.dll: what a list holds, read back as text, so that
+// its clients' tests can check the rows they made.
+#pragma once
+
+#include <stdint.h>
+
+#include "windef.h"
+
+// listTestRows(listWindow, buffer, size): the rows of the list whose window
+// is listWindow, a row a line in display order (collapsed rows included),
+// two blanks of indent per level:
+//   <text>[ <Ls>...][ <Rs>...][ #rrggbb][ +menu]
+// <Ls>/<Rs> give each left and right icon slot's state (-1 hidden), #rrggbb
+// the row's own text colour when it has one, +menu an item menu. Returns
+// the length of the whole text; the buffer gets as much as fits, NUL-ended.
+typedef int32_t (*ListTestRowsFn)(HWND listWindow, char* buffer, int32_t size);
