@@ -109,11 +109,13 @@ bool readEntries(TextReader& reader, int32_t count, std::vector<FileEntry>& entr
 bool readBuddies(TextReader& reader, int32_t count, std::vector<FileBuddy>& buddies)
 {
     for (int32_t i = 0; i < count; ++i) {
-        FileBuddy& buddy = buddies.emplace_back();
-        int32_t entries = 0;
-        if (!reader.line(buddy.name) || !readCount(reader, entries))
+        std::string name;
+        if (!reader.line(name))
             return false;
-        if (!readEntries(reader, entries, buddy.entries))
+        FileBuddy& buddy = buddies.emplace_back();
+        buddy.name = std::move(name);
+        int32_t entries = 0;
+        if (!readCount(reader, entries) || !readEntries(reader, entries, buddy.entries))
             return false;
     }
     return true;
@@ -142,10 +144,13 @@ BuddyListText parseBuddyListText(std::string_view text)
     if (major != 1 || minor != 1 || !readCount(reader, groups))
         return result;
     for (int32_t i = 0; i < groups; ++i) {
+        std::string name;
+        if (!reader.line(name))
+            return result;
         FileGroup& group = result.groups.emplace_back();
+        group.name = std::move(name);
         int32_t buddies = 0;
-        if (!reader.line(group.name) || !readCount(reader, buddies) ||
-            !readBuddies(reader, buddies, group.buddies))
+        if (!readCount(reader, buddies) || !readBuddies(reader, buddies, group.buddies))
             return result;
     }
     result.state = FileState::Read;

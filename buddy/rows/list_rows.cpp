@@ -150,7 +150,8 @@ int32_t ListRows::addEntry(int32_t parentRow, const std::string& displayName, in
 
 int32_t ListRows::addFolder()
 {
-    ListItem item = newItem(1, -1, "Offline Buddies");
+    static const std::string kFolder = "Offline Buddies";
+    ListItem item = newItem(1, -1, kFolder);
     return add(item);
 }
 

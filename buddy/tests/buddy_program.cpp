@@ -94,10 +94,26 @@ POINT Session::rowPoint(int index) const
     return POINT{list.left + 40, list.top + 7 + 14 * index};
 }
 
+bool Session::listShows(COLORREF colour) const
+{
+    RECT client;
+    GetClientRect(m_listWindow, &client);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            if (testapi::windowPixel(m_listWindow, x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
 void Session::snapshot(const std::string& name) const
 {
     fs::create_directories("snapshots");
-    // The screen as composed, so that the window's children are in it.
+    // The screen as composed, so that the window's children are in it, with
+    // the buddy list in front of the host's window.
+    SetWindowPos(m_buddyWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pump();
     EXPECT_TRUE(testapi::saveScreenPng("snapshots/" + name + ".png")) << name;
 }
 
@@ -146,6 +162,50 @@ int BuddyProgram::run(const std::function<void(Session&)>& body)
         SendMessage(main, kRunOnGuiThread, 0, reinterpret_cast<LPARAM>(&onGui));
         SetWindowLongPtr(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProcedure));
     });
+}
+
+namespace {
+
+std::size_t indentOf(const std::string& row)
+{
+    return row.find_first_not_of(' ');
+}
+
+// The row's own text: after its indent, before the first " <" or " #" or " +" mark.
+std::string textOf(const std::string& row)
+{
+    std::string text = row.substr(std::min(indentOf(row), row.size()));
+    for (const char* mark : {" <L", " <R", " #", " +menu"}) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos)
+            text = text.substr(0, at);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string rowOf(const std::vector<std::string>& rows, std::string_view text)
+{
+    for (const std::string& row : rows) {
+        if (textOf(row) == text)
+            return row.substr(indentOf(row));
+    }
+    return std::string();
+}
+
+std::string parentOf(const std::vector<std::string>& rows, std::string_view text)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (textOf(rows[i]) != text)
+            continue;
+        for (std::size_t j = i; j-- > 0;) {
+            if (indentOf(rows[j]) < indentOf(rows[i]))
+                return textOf(rows[j]);
+        }
+        return std::string();
+    }
+    return std::string();
 }
 
 std::vector<std::string> fileLines(const std::string& text)

@@ -51,6 +51,8 @@ public:
     void ticks(int count) const;
     // Centre of a list row in screen coordinates, by its place from the top.
     POINT rowPoint(int index) const;
+    // Whether the list shows a pixel of exactly this colour.
+    bool listShows(COLORREF colour) const;
     // A PNG of the screen with the buddy window under the test's snapshots/ folder.
     void snapshot(const std::string& name) const;
 
@@ -79,6 +81,12 @@ public:
     // Runs the program to its end; body runs on the GUI thread while it is up.
     int run(const std::function<void(Session&)>& body);
 };
+
+// A row of rows() by its text (without indent and marks): the whole line,
+// or empty when there is none.
+std::string rowOf(const std::vector<std::string>& rows, std::string_view text);
+// The text of the row's parent row, empty at the top level or when missing.
+std::string parentOf(const std::vector<std::string>& rows, std::string_view text);
 
 // The file's lines with CR LF line ends split apart.
 std::vector<std::string> fileLines(const std::string& text);

@@ -41,7 +41,12 @@ LRESULT BuddyListWindow::onMouseMove(int rawX, int rawY)
         RECT client{};
         GetClientRect(window(), &client);
         const skin::ComponentSkin* buddy = component();
-        m_resizeZone = buddy ? skin::resizeHitTest(buddy->resize, x, y, client.right, client.bottom) : kNoZone;
+        const int zone = buddy ? skin::resizeHitTest(buddy->resize, x, y, client.right, client.bottom) : kNoZone;
+        // The cursor was set for this move already: show the new zone's at once.
+        if (zone != m_resizeZone) {
+            m_resizeZone = zone;
+            SetCursor(LoadCursor(nullptr, zoneCursor(zone)));
+        }
     }
     if (m_dragging) {
         RECT place;

@@ -81,14 +81,16 @@ def icontrol(name, control, destination, visible=1):
     return f'<icontrol name="{name}" source="{control}" visible="{visible}">{rect(*destination)}</icontrol>'
 
 
-def frame_pieces(bitmap, width, height, top, bottom, side, corner_width, lower_corner_width):
+def frame_pieces(bitmap, width, height, top, bottom, side, corner_width, lower_corner_width, upper_right_width=None):
     """The eight frame backgrounds cut from a frame drawn at width x height:
-    corners once, tiles of 16 pixels between them."""
+    corners once, tiles of 16 pixels between them. The upper right corner
+    may be narrower than the upper left one, which holds the title."""
     middle_top, middle_bottom = top, height - bottom
+    right = upper_right_width or corner_width
     pieces = [
         ('upperleft', (0, 0, corner_width, top), (0, 0, corner_width, top)),
-        ('upper', (corner_width, 0, corner_width + 16, top), (corner_width, 0, Far(corner_width), top)),
-        ('upperright', (width - corner_width, 0, width, top), (Far(corner_width), 0, Far(0), top)),
+        ('upper', (corner_width, 0, corner_width + 16, top), (corner_width, 0, Far(right), top)),
+        ('upperright', (width - right, 0, width, top), (Far(right), 0, Far(0), top)),
         ('left', (0, middle_top, side, middle_top + 16), (0, top, side, Far(bottom))),
         ('right', (width - side, middle_top, width, middle_top + 16), (Far(side), top, Far(0), Far(bottom))),
         ('lowerleft', (0, middle_bottom, lower_corner_width, height), (0, Far(bottom), lower_corner_width, Far(0))),
@@ -631,6 +633,8 @@ def icon_elements(names):
 # ---------------------------------------------------------------- buddy list and DCC manager
 
 BUDDY_W, BUDDY_TOP, BUDDY_BOTTOM, BUDDY_SIDE = 130, 20, 30, 6
+BUDDY_TITLE = 'buddy list'
+BUDDY_TITLE_W = 10 + text_width(BUDDY_TITLE) + 3  # the upper left corner holds the whole title
 DECK_W, DECK_TOP, DECK_BOTTOM, DECK_SIDE = 200, 20, 8, 8
 
 LIST_COLOURS = [('hover-fore', INK), ('hover-back', HOVER), ('select-fore', WHITE), ('select-back', SELECT),
@@ -639,7 +643,7 @@ LIST_COLOURS = [('hover-fore', INK), ('hover-back', HOVER), ('select-fore', WHIT
 
 def draw_buddy_frame():
     height = BUDDY_TOP + 16 + BUDDY_BOTTOM
-    image = draw_frame(BUDDY_W, height, BUDDY_TOP, BUDDY_BOTTOM, BUDDY_SIDE, 8, 'buddy list')
+    image = draw_frame(BUDDY_W, height, BUDDY_TOP, BUDDY_BOTTOM, BUDDY_SIDE, 8, BUDDY_TITLE)
     x, y = BUDDY_W - 13, 5  # the close box the window answers to
     image.stroke([(x + 2.5, y + 1.5), (x + 7.5, y + 6.5)], 1.5, TEXT)
     image.stroke([(x + 7.5, y + 1.5), (x + 2.5, y + 6.5)], 1.5, TEXT)
@@ -668,7 +672,8 @@ def buddy_xml():
 <component name="Buddy" minx="130" miny="100">
 <mainregion>{roundrect(16)}</mainregion>
 {resize_areas(4)}
-{frame_pieces('buddyframe', BUDDY_W, height, BUDDY_TOP, BUDDY_BOTTOM, BUDDY_SIDE, 60, 30)}
+{frame_pieces('buddyframe', BUDDY_W, height, BUDDY_TOP, BUDDY_BOTTOM, BUDDY_SIDE, BUDDY_TITLE_W, 30,
+               BUDDY_W - BUDDY_TITLE_W)}
 {icontrol('list', 'buddy-list', (BUDDY_SIDE, BUDDY_TOP, Far(20), Far(BUDDY_BOTTOM)))}
 {icontrol('add', 'buddy-add', (6, Far(25), 34, Far(7)))}
 {icontrol('remove', 'buddy-remove', (36, Far(25), 64, Far(7)))}
