@@ -126,12 +126,14 @@ int32_t ListRows::addGroup(const std::string& name, int32_t position)
 {
     ListItem item = newItem(1, -1, name);
     item.position = position;
+    item.itemMenu = m_groupMenu;
     return add(item);
 }
 
 int32_t ListRows::addBuddy(int32_t groupRow, const std::string& text)
 {
     ListItem item = newItem(1, groupRow, text);
+    item.itemMenu = m_buddyMenu;
     return add(item);
 }
 

@@ -35,6 +35,13 @@ public:
     void setSkin(skin::SkinDocument* document, const char* colourControl);
     int32_t idleColour() const { return m_idleColour; }
 
+    // The menus of group and buddy rows (the buddy list's own, 131 and 129).
+    void setRowMenus(HMENU groupRows, HMENU buddyRows)
+    {
+        m_groupMenu = groupRows;
+        m_buddyMenu = buddyRows;
+    }
+
     // Creates the list (list event 0); false when the list component refused.
     bool create(ListCreateRecord& record);
     int32_t listId() const { return m_listId; }
@@ -71,6 +78,8 @@ private:
     SlotImages<3 * kPresenceStates> m_stateImages;
     std::map<int32_t, SlotImages<3>> m_mediumImages;
     int32_t m_idleColour = kListWindowColor;
+    HMENU m_groupMenu = nullptr;
+    HMENU m_buddyMenu = nullptr;
 };
 
 }  // namespace buddy

@@ -66,8 +66,12 @@ std::vector<std::string> Session::rows() const
     std::string text(static_cast<size_t>(describe(m_listWindow, nullptr, 0)) + 1, '\0');
     describe(m_listWindow, text.data(), static_cast<int32_t>(text.size()));
     std::istringstream lines(text.c_str());
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t menu = line.rfind(" +menu");
+        if (line.find(" <L") == std::string::npos && menu != std::string::npos && menu + 6 == line.size())
+            line.resize(menu);
         rows.push_back(line);
+    }
     return rows;
 }
 
@@ -86,12 +90,28 @@ void Session::ticks(int count) const
     }
 }
 
-POINT Session::rowPoint(int index) const
+POINT Session::rowPoint(const char* text) const
 {
-    // Rows of the default skin's 12-pixel icons and 12-pixel font stand 14 apart.
-    RECT list;
-    GetWindowRect(m_listWindow, &list);
-    return POINT{list.left + 40, list.top + 7 + 14 * index};
+    auto rowRect = exportOf<ListTestRowRectFn>("list.dll", "listTestRowRect");
+    RECT row{};
+    if (!rowRect || !rowRect(m_listWindow, text, &row))
+        return POINT{-1, -1};
+    POINT centre{40, (row.top + row.bottom) / 2};
+    ClientToScreen(m_listWindow, &centre);
+    return centre;
+}
+
+void Session::clickRow(const char* text, testapi::MouseButton button) const
+{
+    const POINT row = rowPoint(text);
+    EXPECT_GE(row.x, 0) << text << " is not shown";
+    testapi::click(row.x, row.y, button);
+}
+
+void Session::doubleClickRow(const char* text) const
+{
+    clickRow(text);
+    clickRow(text);
 }
 
 bool Session::listShows(COLORREF colour) const

@@ -41,7 +41,8 @@ public:
     int32_t newEntry(const char* group, const char* buddy, const char* key, int32_t medium,
                      const char* displayName) const;
 
-    // The buddy list's rows as the list holds them (list_test_hooks.h).
+    // The buddy list's rows as the list holds them (list_test_hooks.h),
+    // without the " +menu" mark every group and buddy row has.
     std::vector<std::string> rows() const;
     // The recording medium's knobs (test_medium_hooks.h).
     void setMedium(const char* name, int32_t value) const;
@@ -49,8 +50,12 @@ public:
     // Serves the queue, then moves the clock on one presence tick at a time.
     void pump() const { testapi::pumpMessages(); }
     void ticks(int count) const;
-    // Centre of a list row in screen coordinates, by its place from the top.
-    POINT rowPoint(int index) const;
+    // The centre of the shown row with this text, in screen coordinates
+    // ({-1, -1} when no shown row has it).
+    POINT rowPoint(const char* text) const;
+    // Clicks the row (a right click opens its menu); a double click is two.
+    void clickRow(const char* text, testapi::MouseButton button = testapi::MouseButton::Left) const;
+    void doubleClickRow(const char* text) const;
     // Whether the list shows a pixel of exactly this colour.
     bool listShows(COLORREF colour) const;
     // A PNG of the screen with the buddy window under the test's snapshots/ folder.

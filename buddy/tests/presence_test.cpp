@@ -181,8 +181,7 @@ TEST(BuddyPresence, TheOfflineFolderHoldsOfflineEntriesWhileItIsOn)
         session.presence(0, "3:alice", 3);
         auto toggleFolder = [&] {
             testapi::queuePopupMenuChoice(testapi::MenuChoice::byId(ID_OFFLINE_FOLDER));
-            const POINT row = session.rowPoint(0);
-            testapi::click(row.x, row.y, testapi::MouseButton::Right);
+            session.clickRow("Friends", testapi::MouseButton::Right);
         };
 
         toggleFolder();

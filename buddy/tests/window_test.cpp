@@ -155,8 +155,7 @@ TEST(BuddyWindow, ItShowsGroupsBuddiesStatesAndMediumsAsTheSkinDrawsThem)
 
         session.presence(8, "2:12345", 2);
         testapi::queuePopupMenuChoice(testapi::MenuChoice::byText("Show Medium Icons"));
-        const POINT row = session.rowPoint(0);
-        testapi::click(row.x, row.y, testapi::MouseButton::Right);
+        session.clickRow("Friends", testapi::MouseButton::Right);
         EXPECT_FALSE(session.listShows(kIdleText)) << "no one idle";
         EXPECT_FALSE(session.listShows(kMsnBlue)) << "medium icons hidden";
         EXPECT_EQ(rowOf(session.rows(), "Bob ICQ"), "Bob ICQ <L1> <R-1>");

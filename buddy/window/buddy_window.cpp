@@ -150,6 +150,8 @@ void BuddyListWindow::createList()
     const char* colourControl = list && list->source ? list->source->c_str() : nullptr;
     const skin::SkinControl* colours = colourControl ? m_skin.findControl(colourControl) : nullptr;
     m_rows.setSkin(&m_skin, colourControl);
+    auto popupOf = [](HMENU menu) { return menu ? GetSubMenu(menu, 0) : nullptr; };
+    m_rows.setRowMenus(popupOf(m_menus.groupRows), popupOf(m_menus.buddyRows));
     EntrySounds sounds;
     if (const skin::SkinControl* control = m_skin.findControl("sounds")) {
         auto path = [&](const char* type) -> const char* {

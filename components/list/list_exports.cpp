@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -48,9 +49,42 @@ void describeRow(const ListRow& row, int depth, std::string& text)
         describeRow(*child, depth + 1, text);
 }
 
+// Walks the shown rows from top, calling found with each row's top.
+bool findShownRow(const ListRow& row, int& top, const char* text, RECT& rect, int width)
+{
+    if (row.item->text && std::strcmp(row.item->text, text) == 0) {
+        rect = RECT{0, top, width, top + row.ownHeight};
+        return true;
+    }
+    top += row.ownHeight;
+    if (!row.item->expanded)
+        return false;
+    for (const ListRow* child : row.children) {
+        if (findShownRow(*child, top, text, rect, width))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" {
+
+int32_t listTestRowRect(HWND listWindow, const char* text, RECT* rect)
+{
+    ListWindow* list = component().findByHandle(listWindow);
+    if (!list || !text || !rect)
+        return 0;
+    RECT client{};
+    GetClientRect(listWindow, &client);
+    int top = -list->scroll().hidden;
+    const auto& rows = list->rows();
+    for (size_t i = static_cast<size_t>(std::max(list->scroll().firstVisible, 0)); i < rows.size(); ++i) {
+        if (findShownRow(*rows[i], top, text, *rect, client.right))
+            return 1;
+    }
+    return 0;
+}
 
 int32_t listTestRows(HWND listWindow, char* buffer, int32_t size)
 {
@@ -129,3 +163,4 @@ static_assert(std::is_same_v<decltype(&setConstraints), SetConstraintsFn>);
 static_assert(std::is_same_v<decltype(&unload), UnloadFn>);
 static_assert(std::is_same_v<decltype(&addCompPtr), AddCompPtrFn>);
 static_assert(std::is_same_v<decltype(&listTestRows), ListTestRowsFn>);
+static_assert(std::is_same_v<decltype(&listTestRowRect), ListTestRowRectFn>);

@@ -14,3 +14,9 @@
 // the row's own text colour when it has one, +menu an item menu. Returns
 // the length of the whole text; the buffer gets as much as fits, NUL-ended.
 typedef int32_t (*ListTestRowsFn)(HWND listWindow, char* buffer, int32_t size);
+
+// listTestRowRect(listWindow, text, rect): the client rectangle of the first
+// shown row (by display order, below the scrolled-off part) whose text is
+// text; false when no shown row has it. The rectangle may start above the
+// window when the row is partly scrolled off.
+typedef int32_t (*ListTestRowRectFn)(HWND listWindow, const char* text, RECT* rect);
