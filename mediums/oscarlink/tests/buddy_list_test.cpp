@@ -1,0 +1,120 @@
+// oscarlink.dll signed on to the fake server inside the real host: a
+// buddy's arrival, away, idle and departure change the buddy list's rows
+// and their pixels, and what the user does with the row reaches the
+// mediums as the buddy list's records.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "buddy_program.h"
+#include "fake_server.h"
+#include "recorder.h"
+#include "settings.h"
+
+namespace {
+
+using namespace buddy_test;
+using oscar::testing::FakeOscarServer;
+
+constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
+constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
+constexpr COLORREF kIdleText = RGB(126, 138, 156);
+constexpr COLORREF kGoneRed = RGB(206, 74, 62);
+
+// Serves the GUI thread (where the network thread's events arrive) until
+// the condition holds, for at most ten seconds.
+bool waitFor(const Session& session, const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2000; ++i) {
+        session.pump();
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // real time: the clock is virtual
+    }
+    return false;
+}
+
+std::vector<std::string> mediumLines()
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : recorderLines()) {
+        if (line.rfind("medium.command", 0) == 0 || line.rfind("medium.removed", 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(OscarlinkInTheBuddyList, ABuddysPresenceChangesItsRow)
+{
+    FakeOscarServer server({"--account", "me:secret"});
+    ASSERT_TRUE(server.ready());
+    // The session watches the buddies of its server-side list; this one is
+    // the buddy list's entry, which the medium knows from the announcement.
+    ASSERT_TRUE(server.configure("roster me Friends=alice"));
+    BuddyProgram program({"oscarlink.dll"});
+    program.writeUserFile("buddy.ini", "[Options]\r\nUse Offline Folder=1\r\n");
+    program.writeUserFile("BuddyList.dat", "TESSIVAR_BUDDYLIST\r\n1 1\r\n1\r\nFriends\r\n1\r\nAlice\r\n1\r\n1\r\n"
+                                           "1:alice:Alice\r\nAlice\r\n");
+    oscar::OscarSettings settings;
+    settings.setDefaultSettings();
+    settings.prefs.setPrefText(oscar::SERVER, std::string("127.0.0.1"));
+    settings.prefs.setPrefText(oscar::PORT, std::to_string(server.authPort()));
+    settings.prefs.setPrefInt(oscar::AUTO_CONNECT_AIM, 1);
+    settings.prefs.setPrefInt(oscar::IDLE_TIME, 15);
+    settings.prefs.setPrefText(oscar::AUTO_CONNECT_AIM_SN, std::string("me"));
+    settings.accounts.addSavedAccount("me", "secret", "me");
+    ASSERT_TRUE(settings.saveSettings(program.userDir()));
+
+    program.run([&](Session& session) {
+        auto row = [&] { return rowOf(session.rows(), "Alice"); };
+        EXPECT_EQ(parentOf(session.rows(), "Alice"), "Offline Buddies");
+        // Signed on once the medium activates what it read of the server-side list.
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("snac=13,7") > 0; })) << "signed on";
+
+        server.command("arrive me alice");
+        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L4> <R0>"; })) << row();
+        EXPECT_EQ(parentOf(session.rows(), "Alice"), "Alice (1/1)");
+        EXPECT_TRUE(session.listShows(kOnlineGreen));
+
+        server.command("arrive me alice away");
+        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L6> <R0>"; })) << row();
+        EXPECT_TRUE(session.listShows(kAwayAmber));
+        EXPECT_FALSE(session.listShows(kIdleText));
+
+        // A user information update: still away, idle for 30 minutes.
+        server.command("snac me 3 0B 05616c69636500000003000100020030000300043b9aca0000040002001e");
+        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L6> <R0> #7e8a9c"; })) << row();
+        EXPECT_TRUE(session.listShows(kIdleText));
+        session.snapshot("oscar_idle_away");
+
+        server.command("depart me alice");
+        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L5> <R0> #7e8a9c"; })) << row();
+        EXPECT_TRUE(session.listShows(kGoneRed));
+        session.ticks(60);
+        EXPECT_EQ(row(), "Alice <L0> <R0>");
+        EXPECT_EQ(parentOf(session.rows(), "Alice"), "Offline Buddies");
+
+        recorderClear();
+        session.doubleClickRow("Alice");
+        session.clickRow("Alice");
+        testapi::queueMessageBoxAnswer(IDYES);
+        HWND remove = FindWindowEx(session.buddyWindow(), nullptr, "buddyremove", nullptr);
+        RECT place;
+        GetWindowRect(remove, &place);
+        testapi::click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        const auto boxes = testapi::shownMessageBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text, "Are you sure you want to remove Server Entry (Alice)?");
+        EXPECT_EQ(rowOf(session.rows(), "Alice"), "");
+    });
+    // The recording medium beside oscarlink shows what every medium got.
+    EXPECT_EQ(mediumLines(), (std::vector<std::string>{
+                                 "medium.command 4028 medium=1 key=1:alice:Alice cid=-1 window=-1 name=(null) "
+                                 "from-window",
+                                 "medium.removed Friends|Alice|1:alice:Alice|1|Alice",
+                             }));
+}
+
+}  // namespace
