@@ -10,8 +10,9 @@ Layers, lowest first; a folder may include only from lower layers:
 Folders of layer 3 do not include each other, except the medium routines
 that every medium shares (mediums/common/) and the buddy list's skin
 revision that the DCC manager compiles in. Tests and benchmarks may also
-include the host (the program fixture runs the real program) and the
-outside stand-ins' test hooks.
+include the host (the program fixture runs the real program), the test
+support of other folders' tests (fixtures that run their deliverables, fake
+peers) and any deliverable's test hooks (*_test_hooks.h).
 
 Includes are resolved as the compiler resolves them, from the include
 paths of compile_commands.json, so two headers of one name in different
@@ -67,7 +68,9 @@ def allowed(relative_from, relative_to):
         return True
     if (unit_from, unit_to) in SHARED:
         return True
-    return is_test(relative_from) and unit_to in ("host", "outside")
+    if not is_test(relative_from):
+        return False
+    return unit_to in ("host", "outside") or is_test(relative_to) or relative_to.endswith("_test_hooks.h")
 
 
 def include_dirs(entry):

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "dialogs/set_variable_dialog.h"
-#include "resource_ids.h"
+#include "buddy_resource_ids.h"
 #include "route_connect.h"
 #include "window/buddy_window.h"
 #include "wizard/buddy_wizard.h"
@@ -96,12 +96,12 @@ void BuddyCommands::menuCommand(uint32_t id, const ListItem* row)
         return;
     }
     switch (id) {
-    case ID_OFFLINE_FOLDER:
+    case ID_USE_OFFLINE_FOLDER:
         options.useOfflineFolder = !options.useOfflineFolder;
         m_window.updateListMenuChecks();
         m_window.view().toggleOfflineFolder();
         break;
-    case ID_PREFERENCES: {
+    case ID_OPEN_PREFERENCES: {
         PrefsRequest request{};
         std::snprintf(request.component, sizeof request.component, "%s", "Buddy List");
         request.a = 2;
@@ -109,16 +109,16 @@ void BuddyCommands::menuCommand(uint32_t id, const ListItem* row)
         m_window.host().route("tessivar", TESSIVAR_OPEN_PREFERENCES, 0, &request);
         break;
     }
-    case ID_ADD:
+    case ID_ADD_ENTRY:
         add();
         break;
-    case ID_REMOVE:
+    case ID_REMOVE_SELECTED:
         remove();
         break;
-    case ID_ALWAYS_ON_TOP:
+    case ID_TOGGLE_ALWAYS_ON_TOP:
         SendMessage(m_window.host().window(), WM_SET_ALWAYS_ON_TOP, 0, m_window.alwaysOnTop() ? 0 : 1);
         break;
-    case ID_MEDIUM_ICONS:
+    case ID_SHOW_MEDIUM_ICONS:
         options.showMediumIcons = !options.showMediumIcons;
         m_window.updateListMenuChecks();
         m_window.view().toggleMediumIcons();

@@ -2,7 +2,7 @@
 // the options, applied back to them.
 #include "dialogs/prefs_pages.h"
 
-#include "resource_ids.h"
+#include "buddy_resource_ids.h"
 #include "window/buddy_window.h"
 
 namespace buddy {

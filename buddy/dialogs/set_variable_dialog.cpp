@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "resource_ids.h"
+#include "buddy_resource_ids.h"
 
 namespace buddy {
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "model/entry_text.h"
 #include "winbase.h"
 
 namespace buddy {
@@ -195,7 +196,8 @@ BuddyListFile::Loaded BuddyListFile::load(BuddyListView& view)
         for (const FileBuddy& fileBuddy : fileGroup.buddies) {
             Buddy& buddy = view.findOrAddBuddy(group, fileBuddy.name, Save::No);
             for (const FileEntry& entry : fileBuddy.entries) {
-                if (!entry.key.empty())
+                // A key of nothing but white space could never be read back.
+                if (!storedName(entry.key).empty())
                     view.addServerEntry(buddy, entry.medium, entry.key, entry.displayName, Save::No);
             }
         }

@@ -6,19 +6,6 @@
 namespace buddy_test {
 namespace {
 
-constexpr UINT kRunOnGuiThread = WM_APP + 0x1B0;
-WNDPROC g_hostProcedure = nullptr;
-
-// Stands in front of the host window's procedure while a test body runs.
-LRESULT CALLBACK runnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == kRunOnGuiThread) {
-        (*reinterpret_cast<const std::function<void()>*>(lParam))();
-        return 0;
-    }
-    return CallWindowProc(g_hostProcedure, window, message, wParam, lParam);
-}
-
 const Lines kRecorded = {"peerdeck.dll", "menu.dll", "toolbar.dll"};
 const Lines kReal = {"list.dll", "buddy.dll", "talk.dll", "connect.dll"};
 
@@ -170,17 +157,13 @@ std::string BuddyProgram::readUserFile(const std::string& name) const
 int BuddyProgram::run(const std::function<void(Session&)>& body)
 {
     return program.run("", [&](HWND main) {
-        g_hostProcedure = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtr(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&runnerProcedure)));
-        const std::function<void()> onGui = [&] {
+        testapi::runOnWindowThread(main, [&] {
             Session session(main, program.dir);
             ASSERT_NE(session.buddyWindow(), nullptr);
             ASSERT_NE(session.listWindow(), nullptr);
             session.pump();
             body(session);
-        };
-        SendMessage(main, kRunOnGuiThread, 0, reinterpret_cast<LPARAM>(&onGui));
-        SetWindowLongPtr(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProcedure));
+        });
     });
 }
 

@@ -1,7 +1,7 @@
 // What a person does with the buddy list's rows, buttons and menus: opening
 // an entry and its medium's commands, Remove with its questions, Info,
 // Rename, the options of the list's menu, always on top, the Options page
-// and the scroll buttons.
+// in the host's preferences, and the scroll buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,8 @@
 #include "commands/buddy_commands.h"
 #include "component_exports.h"
 #include "recorder.h"
-#include "resource_ids.h"
+#include "buddy_resource_ids.h"
+#include "resource_ids.h"  // the host's, for its preferences dialog
 #include "testapi/dialogs.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST(BuddyCommands, TheMediumsRowMenuBringsItsCommandsBack)
         const auto groupMenu = lastMenu();
         EXPECT_NE(itemWithId(groupMenu, ID_EDIT_GROUP_NAME), nullptr);
         EXPECT_EQ(itemWithId(groupMenu, ID_EDIT_BUDDY_NAME), nullptr);
-        for (UINT id : {ID_ADD, ID_REMOVE, ID_OFFLINE_FOLDER, ID_MEDIUM_ICONS, ID_PREFERENCES, ID_ALWAYS_ON_TOP})
+        for (UINT id : {ID_ADD_ENTRY, ID_REMOVE_SELECTED, ID_USE_OFFLINE_FOLDER, ID_SHOW_MEDIUM_ICONS, ID_OPEN_PREFERENCES, ID_TOGGLE_ALWAYS_ON_TOP})
             EXPECT_NE(itemWithId(groupMenu, id), nullptr) << id;
         session.clickRow("Alice (0/3)", testapi::MouseButton::Right);
         EXPECT_NE(itemWithId(lastMenu(), ID_EDIT_BUDDY_NAME), nullptr);
@@ -240,11 +241,11 @@ TEST(BuddyCommands, AlwaysOnTopGoesThroughTheHostAndComesBack)
     BuddyProgram program;
     program.run([&](Session& session) {
         for (bool onTop : {true, false}) {
-            testapi::queuePopupMenuChoice(testapi::MenuChoice::byId(ID_ALWAYS_ON_TOP));
+            testapi::queuePopupMenuChoice(testapi::MenuChoice::byId(ID_TOGGLE_ALWAYS_ON_TOP));
             session.clickRow("Friends", testapi::MouseButton::Right);
             EXPECT_EQ(testapi::windowInfo(session.buddyWindow()).topmost, onTop);
             session.clickRow("Friends", testapi::MouseButton::Right);
-            const testapi::PopupMenuItem* item = itemWithId(lastMenu(), ID_ALWAYS_ON_TOP);
+            const testapi::PopupMenuItem* item = itemWithId(lastMenu(), ID_TOGGLE_ALWAYS_ON_TOP);
             ASSERT_NE(item, nullptr);
             EXPECT_EQ((item->state & MF_CHECKED) != 0, onTop);
         }
@@ -257,47 +258,43 @@ TEST(BuddyCommands, AlwaysOnTopGoesThroughTheHostAndComesBack)
     });
 }
 
-// The host's preferences dialog is not built yet: a plain window stands in
-// for it and the exports are called as the host calls them.
-TEST(BuddyCommands, TheOptionsPageShowsTheOptionsAndAppliesThemAtOnce)
+TEST(BuddyCommands, TheOptionsPageInThePreferencesShowsAndAppliesTheOptions)
 {
     BuddyProgram program;
     program.writeUserFile("BuddyList.dat", kList);
     program.run([&](Session& session) {
-        HMODULE buddy = GetModuleHandle((session.programDir() + "buddy.dll").c_str());
-        auto exportOf = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(buddy, name)); };
-        auto showPrefs = reinterpret_cast<ShowPrefsFn>(exportOf("showPrefs"));
-        auto prefApply = reinterpret_cast<PrefApplyFn>(exportOf("prefApply"));
-        auto prefCancel = reinterpret_cast<PrefCancelFn>(exportOf("prefCancel"));
-        HWND prefs = CreateWindowEx(0, "Static", "Preferences", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, nullptr,
-                                    nullptr, nullptr, nullptr);
-        showPrefs(1, prefs, "Options");
+        testapi::queuePopupMenuChoice(testapi::MenuChoice::byId(ID_OPEN_PREFERENCES));
+        session.clickRow("Friends", testapi::MouseButton::Right);
+        HWND prefs = FindWindow("#32770", "Preferences");
+        ASSERT_NE(prefs, nullptr) << "the host opens its preferences at the buddy list's page";
         HWND folder = testapi::dialogItem(prefs, IDC_OFFLINE_FOLDER);
         ASSERT_NE(folder, nullptr);
         HWND page = GetParent(folder);
-        EXPECT_EQ(GetParent(page), prefs);
-        RECT placed;
+        EXPECT_TRUE(IsWindowVisible(page));
+        RECT placed{};
         GetWindowRect(page, &placed);
-        EXPECT_EQ(placed.left, 100 + 145);
-        EXPECT_EQ(placed.top, 100);
+        POINT origin{0, 0};
+        ClientToScreen(prefs, &origin);
+        EXPECT_EQ(placed.left - origin.x, 145);
+        EXPECT_EQ(placed.top - origin.y, 0);
         EXPECT_EQ(IsDlgButtonChecked(page, IDC_OFFLINE_FOLDER), BST_UNCHECKED);
         EXPECT_EQ(IsDlgButtonChecked(page, IDC_MEDIUM_ICONS), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(page, IDC_TASKBAR_ENTRY), BST_CHECKED);
         EXPECT_FALSE(IsWindowEnabled(testapi::dialogItem(page, IDC_SUPPRESS_EMPTY)));
+        fs::create_directories("snapshots");
+        EXPECT_TRUE(testapi::saveScreenPng("snapshots/options_page.png"));
 
         testapi::clickButton(page, IDC_MEDIUM_ICONS);
         testapi::clickButton(page, IDC_OFFLINE_FOLDER);
-        prefApply();
+        testapi::clickButton(prefs, IDC_APPLY);
         auto rows = session.rows();
         EXPECT_EQ(rowOf(rows, "alice"), "alice <L0> <R-1>") << "every medium icon hidden at once";
         EXPECT_EQ(parentOf(rows, "alice"), "Offline Buddies");
-        prefApply();
+        testapi::clickButton(prefs, IDC_APPLY);
         EXPECT_EQ(session.rows(), rows) << "applying again changes nothing";
         testapi::clickButton(page, IDC_TASKBAR_ENTRY);
-        prefApply();
-        prefCancel();
-        EXPECT_EQ(testapi::dialogItem(prefs, IDC_OFFLINE_FOLDER), nullptr) << "cancel destroys the page";
-        DestroyWindow(prefs);
+        testapi::clickButton(prefs, IDOK);
+        EXPECT_FALSE(IsWindow(page)) << "OK applies and ends the page";
     });
     const std::string ini = program.readUserFile("buddy.ini");
     for (const char* line : {"Use Offline Folder=1", "Show Medium Icons=0", "Show Taskbar Entry=0"})

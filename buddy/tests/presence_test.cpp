@@ -5,7 +5,7 @@
 
 #include "buddy_program.h"
 #include "model/presence.h"
-#include "resource_ids.h"
+#include "buddy_resource_ids.h"
 #include "testapi/shell.h"
 
 namespace {
@@ -180,7 +180,7 @@ TEST(BuddyPresence, TheOfflineFolderHoldsOfflineEntriesWhileItIsOn)
         session.newEntry("Friends", "Bob", "3:bob", 3, "bob");
         session.presence(0, "3:alice", 3);
         auto toggleFolder = [&] {
-            testapi::queuePopupMenuChoice(testapi::MenuChoice::byId(ID_OFFLINE_FOLDER));
+            testapi::queuePopupMenuChoice(testapi::MenuChoice::byId(ID_USE_OFFLINE_FOLDER));
             session.clickRow("Friends", testapi::MouseButton::Right);
         };
 

@@ -7,7 +7,7 @@
 #include "buddy_program.h"
 #include "commctrl.h"
 #include "recorder.h"
-#include "resource_ids.h"
+#include "buddy_resource_ids.h"
 #include "testapi/comctl.h"
 #include "testapi/comdlg.h"
 #include "testapi/dialogs.h"

@@ -9,7 +9,7 @@
 #include "dialogs/prefs_pages.h"
 #include "geometry/skin_geometry.h"
 #include "paint/skin_painter.h"
-#include "resource_ids.h"
+#include "buddy_resource_ids.h"
 #include "revision/buddy_revision.h"
 #include "route_connect.h"
 #include "window/window_geometry.h"
@@ -369,9 +369,9 @@ void BuddyListWindow::updateListMenuChecks()
     if (!m_menus.list)
         return;
     auto check = [&](UINT id, bool on) { CheckMenuItem(m_menus.list, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
-    check(ID_ALWAYS_ON_TOP, m_alwaysOnTop);
-    check(ID_OFFLINE_FOLDER, m_options.useOfflineFolder);
-    check(ID_MEDIUM_ICONS, m_options.showMediumIcons);
+    check(ID_TOGGLE_ALWAYS_ON_TOP, m_alwaysOnTop);
+    check(ID_USE_OFFLINE_FOLDER, m_options.useOfflineFolder);
+    check(ID_SHOW_MEDIUM_ICONS, m_options.showMediumIcons);
     ListCreateRecord menu{};
     menu.optionMask = LIST_OPTION_OWNER_MENU;
     menu.ownerMenu = GetSubMenu(m_menus.list, 0);

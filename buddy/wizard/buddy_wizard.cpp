@@ -8,7 +8,7 @@
 #include "commdlg.h"
 #include "component_exports.h"
 #include "dialogs/set_variable_dialog.h"
-#include "resource_ids.h"
+#include "buddy_resource_ids.h"
 #include "route.h"
 #include "window/buddy_window.h"
 

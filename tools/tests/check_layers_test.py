@@ -40,6 +40,9 @@ class LayerCheck(unittest.TestCase):
             "mediums/a/settings.h": "",
             "mediums/b/settings.h": "",
             "outside/talk_test_hooks.h": "",
+            "components/list/list_test_hooks.h": "",
+            "components/list/list_window.h": "",
+            "buddy/tests/buddy_program.h": '#include "list_test_hooks.h"\n',
         }
         all_dirs = ["platform/include", "platform", "skin", "host/contract", "host", "mediums/common", "outside"]
         cases = [
@@ -55,6 +58,11 @@ class LayerCheck(unittest.TestCase):
             # One name in two mediums: the include path decides which is meant.
             ("mediums/a/tests/settings_test.cpp", '#include "settings.h"\n', ["mediums/a", "mediums/b"], False),
             ("mediums/a/tests/other_test.cpp", '#include "settings.h"\n', ["mediums/b", "mediums/a"], True),
+            # Tests share other folders' test support and test hooks, but nothing else of theirs.
+            ("mediums/a/tests/buddy_list_test.cpp", '#include "buddy_program.h"\n',
+             ["buddy/tests", "components/list"], False),
+            ("buddy/tests/rows_test.cpp", '#include "list_window.h"\n', ["components/list"], True),
+            ("buddy/rows.cpp", '#include "list_test_hooks.h"\n', ["components/list"], True),
             ("host/contract/route.cpp", '#include "host_window.h"\n', [], True),
             ("lib/ptr_list/ptr_list.cpp", '#include "model/doc.h"\n', [], True),
         ]
