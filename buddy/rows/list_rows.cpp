@@ -173,30 +173,36 @@ int32_t ListRows::setParent(int32_t row, int32_t parentRow)
     return change(item);
 }
 
-void ListRows::setState(int32_t row, int state, int32_t textColour)
+int32_t ListRows::changeIconState(ListItem& item, IconSide side, int32_t state)
 {
-    ListItem item = changeOf(row);
     IconSlot slot{};
     slot.state = state;
     item.position = kListIconStateChange;
-    item.leftIconCount = 0;  // the slot to change
-    item.leftIcons = &slot;
-    item.structureMask = kListStructureLeftIconState;
+    // The slot to change is the only one on its side.
+    if (side == IconSide::State) {
+        item.leftIconCount = 0;
+        item.leftIcons = &slot;
+        item.structureMask = kListStructureLeftIconState;
+    } else {
+        item.rightIconCount = 0;
+        item.rightIcons = &slot;
+        item.structureMask = kListStructureRightIconState;
+    }
+    return change(item);
+}
+
+void ListRows::setState(int32_t row, int state, int32_t textColour)
+{
+    ListItem item = changeOf(row);
     item.textColor = textColour;
     item.fieldMask = kListFieldTextColor;
-    change(item);
+    changeIconState(item, IconSide::State, state);
 }
 
 void ListRows::setMediumIcon(int32_t row, bool shown)
 {
     ListItem item = changeOf(row);
-    IconSlot slot{};
-    slot.state = shown ? 0 : -1;
-    item.position = kListIconStateChange;
-    item.rightIconCount = 0;  // the slot to change
-    item.rightIcons = &slot;
-    item.structureMask = kListStructureRightIconState;
-    change(item);
+    changeIconState(item, IconSide::Medium, shown ? 0 : -1);
 }
 
 int32_t ListRows::setMenu(int32_t row, HMENU menu)

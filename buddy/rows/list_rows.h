@@ -70,6 +70,9 @@ public:
 private:
     int32_t add(ListItem& item);
     int32_t change(ListItem& item);
+    // The state icon is the one left slot, the medium icon the one right slot.
+    enum class IconSide { State, Medium };
+    int32_t changeIconState(ListItem& item, IconSide side, int32_t state);
     SlotImages<3>& mediumImages(int32_t medium);
 
     const HostLink& m_host;

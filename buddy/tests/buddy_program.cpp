@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "recorder.h"
+
 namespace buddy_test {
 namespace {
 
@@ -101,6 +103,15 @@ void Session::doubleClickRow(const char* text) const
     clickRow(text);
 }
 
+void Session::clickButton(const char* className) const
+{
+    HWND button = FindWindowEx(m_buddyWindow, nullptr, className, nullptr);
+    ASSERT_NE(button, nullptr) << className;
+    RECT place;
+    GetWindowRect(button, &place);
+    testapi::click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+}
+
 bool Session::listShows(COLORREF colour) const
 {
     RECT client;
@@ -117,11 +128,7 @@ bool Session::listShows(COLORREF colour) const
 void Session::snapshot(const std::string& name) const
 {
     fs::create_directories("snapshots");
-    // The screen as composed, so that the window's children are in it, with
-    // the buddy list in front of the host's window.
-    SetWindowPos(m_buddyWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    pump();
-    EXPECT_TRUE(testapi::saveScreenPng("snapshots/" + name + ".png")) << name;
+    EXPECT_TRUE(testapi::saveWindowPng(m_buddyWindow, "snapshots/" + name + ".png")) << name;
 }
 
 BuddyProgram::BuddyProgram(const Lines& extraComponents) : program(kRecorded)
@@ -165,6 +172,16 @@ int BuddyProgram::run(const std::function<void(Session&)>& body)
             body(session);
         });
     });
+}
+
+std::vector<std::string> recordedLines(std::string_view prefix)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : recorderLines()) {
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 namespace {

@@ -56,9 +56,11 @@ public:
     // Clicks the row (a right click opens its menu); a double click is two.
     void clickRow(const char* text, testapi::MouseButton button = testapi::MouseButton::Left) const;
     void doubleClickRow(const char* text) const;
+    // Clicks a button of the buddy list window (found by its class).
+    void clickButton(const char* className) const;
     // Whether the list shows a pixel of exactly this colour.
     bool listShows(COLORREF colour) const;
-    // A PNG of the screen with the buddy window under the test's snapshots/ folder.
+    // A PNG of the buddy window (its children in it) under the test's snapshots/ folder.
     void snapshot(const std::string& name) const;
 
 private:
@@ -86,6 +88,9 @@ public:
     // Runs the program to its end; body runs on the GUI thread while it is up.
     int run(const std::function<void(Session&)>& body);
 };
+
+// The recorder's lines that start with prefix, in order.
+std::vector<std::string> recordedLines(std::string_view prefix);
 
 // A row of rows() by its text (without indent and marks): the whole line,
 // or empty when there is none.

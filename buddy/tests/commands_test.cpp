@@ -21,24 +21,15 @@ using namespace buddy_test;
 const char* const kList = "TESSIVAR_BUDDYLIST\r\n1 1\r\n2\r\nFriends\r\n2\r\nAlice\r\n3\r\n3\r\n3:alice\r\nalice\r\n"
                           "3\r\n3:alice2\r\nalice two\r\n3\r\n3:alice3\r\nalice three\r\nBob\r\n0\r\nWork\r\n0\r\n";
 
+// What the recording medium was told, its announcements left out.
 std::vector<std::string> mediumLines()
 {
     std::vector<std::string> lines;
-    for (const std::string& line : recorderLines()) {
-        if (line.rfind("medium.", 0) == 0 && line.rfind("medium.announced", 0) != 0)
+    for (const std::string& line : recordedLines("medium.")) {
+        if (line.rfind("medium.announced", 0) != 0)
             lines.push_back(line);
     }
     return lines;
-}
-
-// Clicks a button of the buddy list window by its class.
-void clickButton(const Session& session, const char* className)
-{
-    HWND button = FindWindowEx(session.buddyWindow(), nullptr, className, nullptr);
-    ASSERT_NE(button, nullptr) << className;
-    RECT place;
-    GetWindowRect(button, &place);
-    testapi::click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
 }
 
 std::vector<testapi::PopupMenuItem> lastMenu()
@@ -141,7 +132,7 @@ TEST(BuddyCommands, RemoveTakesTheRowAwayOnlyAfterYes)
     BuddyProgram program;
     program.writeUserFile("BuddyList.dat", kList);
     program.run([&](Session& session) {
-        clickButton(session, "buddyremove");
+        session.clickButton("buddyremove");
         auto boxes = testapi::shownMessageBoxes();
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back().text, "Please select something first.");
@@ -149,7 +140,7 @@ TEST(BuddyCommands, RemoveTakesTheRowAwayOnlyAfterYes)
 
         session.clickRow("Alice (0/3)");
         testapi::queueMessageBoxAnswer(IDNO);
-        clickButton(session, "buddyremove");
+        session.clickButton("buddyremove");
         boxes = testapi::shownMessageBoxes();
         EXPECT_EQ(boxes.back().text, "Are you sure you want to remove Buddy (Alice) and its (3) Server Entries?");
         EXPECT_EQ(boxes.back().caption, "Confirm deletion.");
@@ -158,7 +149,7 @@ TEST(BuddyCommands, RemoveTakesTheRowAwayOnlyAfterYes)
 
         recorderClear();
         testapi::queueMessageBoxAnswer(IDYES);
-        clickButton(session, "buddyremove");
+        session.clickButton("buddyremove");
         EXPECT_EQ(mediumLines(), (std::vector<std::string>{"medium.removed Friends|Alice|3:alice3|3|alice three",
                                                            "medium.removed Friends|Alice|3:alice2|3|alice two",
                                                            "medium.removed Friends|Alice|3:alice|3|alice"}))
@@ -182,7 +173,7 @@ TEST(BuddyCommands, InfoShowsABoxForGroupsAndBuddiesAndAsksTheMediumForEntries)
         };
         for (const auto& c : cases) {
             session.clickRow(c.row);
-            clickButton(session, "buddyinfo");
+            session.clickButton("buddyinfo");
             const auto boxes = testapi::shownMessageBoxes();
             ASSERT_FALSE(boxes.empty());
             EXPECT_EQ(boxes.back().text, c.box);
@@ -190,7 +181,7 @@ TEST(BuddyCommands, InfoShowsABoxForGroupsAndBuddiesAndAsksTheMediumForEntries)
         }
         recorderClear();
         session.clickRow("alice three");
-        clickButton(session, "buddyinfo");
+        session.clickButton("buddyinfo");
         EXPECT_EQ(mediumLines(),
                   (std::vector<std::string>{"medium.button button_down info medium=3 key=3:alice3 cid=-1"}));
     });

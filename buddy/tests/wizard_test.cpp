@@ -20,16 +20,6 @@ using namespace buddy_test;
 const char* const kList = "TESSIVAR_BUDDYLIST\r\n1 1\r\n2\r\nFriends\r\n1\r\nAlice\r\n1\r\n3\r\n3:alice\r\nalice\r\n"
                           "Work\r\n0\r\n";
 
-std::vector<std::string> wizardLines()
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : recorderLines()) {
-        if (line.rfind("medium.wizard", 0) == 0)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string textOf(HWND window)
 {
     char text[256] = "";
@@ -57,10 +47,7 @@ HWND openWizard(const Session& session, const char* row)
 {
     if (row)
         session.clickRow(row);
-    HWND add = FindWindowEx(session.buddyWindow(), nullptr, "buddyadd", nullptr);
-    RECT place;
-    GetWindowRect(add, &place);
-    testapi::click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    session.clickButton("buddyadd");
     return FindWindow("#32770", "Buddy Wizard");
 }
 
@@ -110,7 +97,7 @@ TEST(BuddyWizard, NextBackAndDoneCallTheMediumsPageInOrder)
         session.setMedium("wizard_ok", 0);
         testapi::clickButton(wizard, IDOK);
         EXPECT_FALSE(IsWindow(wizard));
-        EXPECT_EQ(wizardLines(), (std::vector<std::string>{
+        EXPECT_EQ(recordedLines("medium.wizard"), (std::vector<std::string>{
                                      "medium.wizardShow 1 dialog Friends Alice 0 0 *.*",
                                      "medium.wizardShow 0 none (null) (null) 0 0 (null)",
                                      "medium.wizardShow 0 none (null) (null) 0 0 (null)",
@@ -153,7 +140,7 @@ TEST(BuddyWizard, NextKeepsThePageUntilTheChoiceIsComplete)
             testapi::clickButton(wizard, IDCANCEL);
             EXPECT_FALSE(IsWindow(wizard));
         }
-        EXPECT_TRUE(wizardLines().empty()) << "page 1's Cancel tells the medium nothing";
+        EXPECT_TRUE(recordedLines("medium.wizard").empty()) << "page 1's Cancel tells the medium nothing";
     });
 }
 
@@ -163,43 +150,38 @@ TEST(BuddyWizard, AnImportPassesTheChosenFileAndTheGroup)
     program.writeUserFile("BuddyList.dat", kList);
     program.writeUserFile("old.blt", "Buddy {\n}\n");
     const std::string path = program.userDir() + "old.blt";
+    const struct {
+        const char* row;  // selected in the list when Add is pressed
+        bool override;
+        bool chooseFile;
+        std::string shown;
+    } cases[] = {
+        {"Friends", false, true, "medium.wizardShow 1 dialog Friends (null) 1 0 " + path},
+        // With override a buddy's name goes as the group; a cancelled file dialog leaves "*.*".
+        {"Alice (0/1)", true, false, "medium.wizardShow 1 dialog Alice (null) 1 1 *.*"},
+        // An entry row selects nothing in the tree.
+        {"alice", true, false, "medium.wizardShow 1 dialog (null) (null) 1 1 *.*"},
+    };
     program.run([&](Session& session) {
-        recorderClear();
-        HWND wizard = openWizard(session, "Friends");
-        EXPECT_FALSE(IsWindowEnabled(testapi::dialogItem(wizard, IDC_OVERRIDE_GROUPS)));
-        testapi::clickButton(wizard, IDC_IMPORT);
-        EXPECT_TRUE(IsWindowEnabled(testapi::dialogItem(wizard, IDC_OVERRIDE_GROUPS)));
-        EXPECT_TRUE(IsWindowEnabled(testapi::dialogItem(wizard, IDC_OVERRIDE_NOTE)));
-        testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Test Medium");
-        testapi::queueFileDialogAnswer(testapi::DialogChoice::choose(path));
-        testapi::clickButton(wizard, IDOK);
-        testapi::clickButton(wizard, IDCANCEL);
-        EXPECT_FALSE(IsWindow(wizard));
-
-        wizard = openWizard(session, "Alice (0/1)");
-        testapi::clickButton(wizard, IDC_IMPORT);
-        testapi::clickButton(wizard, IDC_OVERRIDE_GROUPS);
-        testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Test Medium");
-        testapi::queueFileDialogAnswer(testapi::DialogChoice::cancel());
-        testapi::clickButton(wizard, IDOK);
-        testapi::clickButton(wizard, IDCANCEL);
-
-        wizard = openWizard(session, "alice");  // an entry row: nothing is selected
-        testapi::clickButton(wizard, IDC_IMPORT);
-        testapi::clickButton(wizard, IDC_OVERRIDE_GROUPS);
-        testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Test Medium");
-        testapi::queueFileDialogAnswer(testapi::DialogChoice::cancel());
-        testapi::clickButton(wizard, IDOK);
-        testapi::clickButton(wizard, IDCANCEL);
+        for (const auto& c : cases) {
+            recorderClear();
+            HWND wizard = openWizard(session, c.row);
+            EXPECT_FALSE(IsWindowEnabled(testapi::dialogItem(wizard, IDC_OVERRIDE_GROUPS)));
+            testapi::clickButton(wizard, IDC_IMPORT);
+            EXPECT_TRUE(IsWindowEnabled(testapi::dialogItem(wizard, IDC_OVERRIDE_GROUPS)));
+            EXPECT_TRUE(IsWindowEnabled(testapi::dialogItem(wizard, IDC_OVERRIDE_NOTE)));
+            if (c.override)
+                testapi::clickButton(wizard, IDC_OVERRIDE_GROUPS);
+            testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Test Medium");
+            testapi::queueFileDialogAnswer(c.chooseFile ? testapi::DialogChoice::choose(path)
+                                                        : testapi::DialogChoice::cancel());
+            testapi::clickButton(wizard, IDOK);
+            testapi::clickButton(wizard, IDCANCEL);
+            EXPECT_FALSE(IsWindow(wizard));
+            EXPECT_EQ(recordedLines("medium.wizard"), (std::vector<std::string>{c.shown, "medium.wizardCancel"}))
+                << c.row;
+        }
     });
-    EXPECT_EQ(wizardLines(), (std::vector<std::string>{
-                                 "medium.wizardShow 1 dialog Friends (null) 1 0 " + path,
-                                 "medium.wizardCancel",
-                                 "medium.wizardShow 1 dialog Alice (null) 1 1 *.*",
-                                 "medium.wizardCancel",
-                                 "medium.wizardShow 1 dialog (null) (null) 1 1 *.*",
-                                 "medium.wizardCancel",
-                             }));
     const auto dialogs = testapi::shownFileDialogs();
     ASSERT_FALSE(dialogs.empty());
     EXPECT_EQ(dialogs[0].filters,
@@ -267,10 +249,7 @@ TEST(BuddyWizard, ABuddyRemovedWhileTheWizardIsOpenIsNoLongerOffered)
         EXPECT_EQ(selectedInTree(tree), "Alice");
         session.clickRow("Alice (0/1)");
         testapi::queueMessageBoxAnswer(IDYES);
-        HWND remove = FindWindowEx(session.buddyWindow(), nullptr, "buddyremove", nullptr);
-        RECT place;
-        GetWindowRect(remove, &place);
-        testapi::click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        session.clickButton("buddyremove");
         EXPECT_EQ(testapi::treeRows(tree), (std::vector<std::string>{"Friends", "Work"}));
         testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Test Medium");
         testapi::queueMessageBoxAnswer(IDOK);

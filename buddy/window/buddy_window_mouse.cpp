@@ -2,6 +2,7 @@
 // outside the resize zones, and resizing by a rubber-band outline drawn on
 // the screen.
 #include "geometry/skin_geometry.h"
+#include "revision/frame_geometry.h"
 #include "window/buddy_window.h"
 #include "window/window_geometry.h"
 
@@ -62,7 +63,7 @@ LRESULT BuddyListWindow::onMouseMove(int rawX, int rawY)
         GetWindowRect(window(), &place);
         POINT pointer{x, y};
         ClientToScreen(window(), &pointer);
-        m_rubberRect = resizeOutline(place, pointer, m_resizeZone);
+        m_rubberRect = resizeOutline(place, pointer, m_resizeZone, kMinWidth, kMinHeight);
         drawOutline();
     }
     return 0;

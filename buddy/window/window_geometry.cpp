@@ -35,24 +35,6 @@ RECT placeFromSettings(const RECT& asked, const RECT& before, int screenWidth, i
     return RECT{left, top, left + width, top + height};
 }
 
-RECT resizeOutline(const RECT& window, POINT pointer, int zone)
-{
-    RECT outline = window;
-    const bool left = zone == 0 || zone == 3 || zone == 5;
-    const bool right = zone == 2 || zone == 4 || zone == 6;
-    const bool top = zone == 0 || zone == 1 || zone == 2;
-    const bool bottom = zone == 5 || zone == 6 || zone == 7;
-    if (left)
-        outline.left = std::min<LONG>(pointer.x, outline.right - kMinWidth);
-    if (right)
-        outline.right = std::max<LONG>(pointer.x, outline.left + kMinWidth);
-    if (top)
-        outline.top = std::min<LONG>(pointer.y, outline.bottom - kMinHeight);
-    if (bottom)
-        outline.bottom = std::max<LONG>(pointer.y, outline.top + kMinHeight);
-    return outline;
-}
-
 bool inCloseBox(int x, int y, int clientWidth)
 {
     return x >= clientWidth - 13 && x < clientWidth - 3 && y >= 5 && y < 14;

@@ -1,5 +1,6 @@
 // The buddy list window's geometry without a window: screen clamps, the
-// placement read from buddy.ini, the resize outline and the close box.
+// placement read from buddy.ini and the close box (the resize outline is
+// the frames' shared one, revision/frame_geometry.h).
 #pragma once
 
 #include "windef.h"
@@ -21,10 +22,6 @@ RECT clampToScreen(const RECT& rect, int screenWidth, int screenHeight);
 // smaller than the minimum, and centred with the size 'before' had when it
 // starts beyond the screen.
 RECT placeFromSettings(const RECT& asked, const RECT& before, int screenWidth, int screenHeight);
-
-// The outline of a resize from 'window' with the pointer at 'pointer' (both
-// on the screen) in the given zone; the moving edges stop at the minimum size.
-RECT resizeOutline(const RECT& window, POINT pointer, int zone);
 
 // The small close box in the upper right corner, in client coordinates.
 bool inCloseBox(int x, int y, int clientWidth);

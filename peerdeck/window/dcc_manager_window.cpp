@@ -7,6 +7,7 @@
 #include "geometry/skin_geometry.h"
 #include "paint/skin_painter.h"
 #include "revision/buddy_revision.h"
+#include "revision/frame_geometry.h"
 #include "window/window_status.h"
 
 namespace peerdeck {
@@ -302,20 +303,8 @@ LRESULT DccManagerWindow::onMouseMove(int rawX, int rawY)
 void DccManagerWindow::dragOutline(POINT pointer)
 {
     drawOutline(m_outline);
-    RECT r = screenRect();
-    const bool left = m_zone == kZoneUpperLeft || m_zone == kZoneLeft || m_zone == kZoneLowerLeft;
-    const bool right = m_zone == kZoneUpperRight || m_zone == kZoneRight || m_zone == kZoneLowerRight;
-    const bool top = m_zone == kZoneUpperLeft || m_zone == kZoneUpper || m_zone == kZoneUpperRight;
-    const bool bottom = m_zone == kZoneLowerLeft || m_zone == kZoneLower || m_zone == kZoneLowerRight;
     // Each moving edge follows the pointer until the window is at its minimum.
-    if (left)
-        r.left = std::min<LONG>(pointer.x, r.right - kMinWidth);
-    if (right)
-        r.right = std::max<LONG>(pointer.x, r.left + kMinWidth);
-    if (top)
-        r.top = std::min<LONG>(pointer.y, r.bottom - kMinHeight);
-    if (bottom)
-        r.bottom = std::max<LONG>(pointer.y, r.top + kMinHeight);
+    const RECT r = buddy::resizeOutline(screenRect(), pointer, m_zone, kMinWidth, kMinHeight);
     drawOutline(r);
     m_outline = r;
 }

@@ -36,16 +36,6 @@ bool waitFor(const Session& session, const std::function<bool()>& condition)
     return false;
 }
 
-std::vector<std::string> mediumLines()
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : recorderLines()) {
-        if (line.rfind("medium.command", 0) == 0 || line.rfind("medium.removed", 0) == 0)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 TEST(OscarlinkInTheBuddyList, ABuddysPresenceChangesItsRow)
 {
     FakeOscarServer server({"--account", "me:secret"});
@@ -100,21 +90,18 @@ TEST(OscarlinkInTheBuddyList, ABuddysPresenceChangesItsRow)
         session.doubleClickRow("Alice");
         session.clickRow("Alice");
         testapi::queueMessageBoxAnswer(IDYES);
-        HWND remove = FindWindowEx(session.buddyWindow(), nullptr, "buddyremove", nullptr);
-        RECT place;
-        GetWindowRect(remove, &place);
-        testapi::click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        session.clickButton("buddyremove");
         const auto boxes = testapi::shownMessageBoxes();
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back().text, "Are you sure you want to remove Server Entry (Alice)?");
         EXPECT_EQ(rowOf(session.rows(), "Alice"), "");
     });
     // The recording medium beside oscarlink shows what every medium got.
-    EXPECT_EQ(mediumLines(), (std::vector<std::string>{
-                                 "medium.command 4028 medium=1 key=1:alice:Alice cid=-1 window=-1 name=(null) "
-                                 "from-window",
-                                 "medium.removed Friends|Alice|1:alice:Alice|1|Alice",
-                             }));
+    EXPECT_EQ(recordedLines("medium.command"),
+              (std::vector<std::string>{"medium.command 4028 medium=1 key=1:alice:Alice cid=-1 window=-1 name=(null) "
+                                        "from-window"}));
+    EXPECT_EQ(recordedLines("medium.removed"),
+              (std::vector<std::string>{"medium.removed Friends|Alice|1:alice:Alice|1|Alice"}));
 }
 
 }  // namespace
