@@ -18,6 +18,9 @@ namespace {
 // Bytes read from one link per cycle, so one busy peer cannot starve the
 // rest.
 constexpr size_t kReadPerCycle = 256 * 1024;
+// The longest wait: a clock that jumps (a suspended machine's, a test's) is
+// seen within a second, so a timer due by the clock is never left waiting.
+constexpr int kLongestWaitMs = 1000;
 
 constexpr const char* kSwitchboardFailed =
     "Connection to switchboard failed.  This may or may not effect a conversation you recently attempted to start.";
@@ -69,7 +72,7 @@ void MsnCore::runCycle(int waitLimitMs) {
     // meanwhile (a test's, once it saw them) counts.
     if (nearest != std::numeric_limits<time_t>::max()) {
         time_t left = nearest - now();
-        timeoutMs = left > 0 ? static_cast<int>(std::min<time_t>(left, 24 * 3600)) * 1000 : 0;
+        timeoutMs = left > 0 ? kLongestWaitMs : 0;
     }
     if (waitLimitMs >= 0 && (timeoutMs < 0 || timeoutMs > waitLimitMs)) timeoutMs = waitLimitMs;
 

@@ -156,8 +156,7 @@ TEST(MsnEndToEnd, ADroppedConnectionComesBackOnTheSchedule) {
         ASSERT_TRUE(server.commandAndWait("drop-ns"));
         ASSERT_TRUE(msn.eventually([&] { return countWith(msn.consoleLines(), "Lost connection to server.") == 2; }));
         EXPECT_FALSE(server.waitForLine("CONNECT NS", 0.3, 3));
-        testapi::advanceClock(15 * 1000);
-        ASSERT_TRUE(server.waitForLine("LOGIN alice@example.com ok", 10, 3));
+        ASSERT_TRUE(msn.advanceUntil(15 * 1000, [&] { return server.count("LOGIN alice@example.com ok") == 3; }));
         EXPECT_TRUE(msn.consoleHas("attempt #2."));
         EXPECT_EQ(server.count("CONNECT DS"), 2u) << "the second attempt goes back to the notification server";
     }), 0);
@@ -324,18 +323,10 @@ TEST(MsnEndToEnd, GivesUpAfterNineAttemptsFifteenSecondsApart) {
                 [&] { return countWith(msn.consoleLines(), "*** Session down") == static_cast<size_t>(attempt); }));
             testapi::advanceClock(14 * 1000);
             EXPECT_FALSE(msn.eventually([&] { return msn.consoleHas(line); }, 0.05)) << "not before 15 seconds";
-            // A second at a time: the loop's wait may have begun after the
-            // clock moved, and then ends a step later.
-            bool attempted = false;
-            for (int second = 15; second <= 17 && !attempted; ++second) {
-                testapi::advanceClock(1000);
-                attempted = msn.eventually([&] { return msn.consoleHas(line); }, second == 17 ? 10 : 0.5);
-            }
-            ASSERT_TRUE(attempted) << line;
+            ASSERT_TRUE(msn.advanceUntil(1000, [&] { return msn.consoleHas(line); })) << line;
         }
         ASSERT_TRUE(msn.eventually([&] { return countWith(msn.consoleLines(), "*** Session down") == 10; }));
-        testapi::advanceClock(15 * 1000);
-        ASSERT_TRUE(msn.eventually([&] {
+        ASSERT_TRUE(msn.advanceUntil(15 * 1000, [&] {
             return msn.consoleHas("Reached maximum reconnect attempts (10) for session \"alice@example.com\", aborting.");
         }));
         EXPECT_FALSE(msn.consoleHas("attempt #10."));
@@ -360,8 +351,7 @@ TEST(MsnEndToEnd, MarksTheUserIdleAfterHalfAnHourUntilTheNextMessage) {
         ASSERT_TRUE(server.waitForLine("\\r\\n\\r\\none"));
         testapi::advanceClock(1000 * 1000);
         EXPECT_FALSE(server.waitForLine("IDL", 0.3));
-        testapi::advanceClock(800 * 1000);
-        ASSERT_TRUE(server.waitForLine("RECV NS CHG") && server.waitForLine(" IDL"));
+        ASSERT_TRUE(msn.advanceUntil(800 * 1000, [&] { return server.count(" IDL") > 0; }));
         ASSERT_TRUE(msn.eventually([&] { return msn.consoleHas("You have been marked as being idle."); }));
         EXPECT_FALSE(msn.consoleHas("You have been marked as being away.")) << "the idle answer is not away";
         msn.type(window, "back");

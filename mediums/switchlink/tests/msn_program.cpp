@@ -63,6 +63,15 @@ bool MsnProgram::seed(std::initializer_list<std::string> commands) {
     return true;
 }
 
+bool MsnProgram::advanceUntil(uint64_t ms, const std::function<bool()>& done) {
+    testapi::advanceClock(ms);
+    for (int nudge = 0; nudge < 3; ++nudge) {
+        if (eventually(done, 0.5)) return true;
+        testapi::advanceClock(1000);
+    }
+    return eventually(done);
+}
+
 bool MsnProgram::signedOn(size_t times) {
     return eventually([&] {
         size_t count = 0;

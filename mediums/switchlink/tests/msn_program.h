@@ -50,6 +50,10 @@ public:
     bool eventually(const std::function<bool()>& check, double seconds = 10);
     void onGui(const std::function<void()>& fn) { m_program.onGui(fn); }
 
+    // Moves the virtual clock by `ms`, then a second at a time (at most
+    // three) until `done` holds: a wait the loop began while the clock moved
+    // ends a second later than the clock says.
+    bool advanceUntil(uint64_t ms, const std::function<bool()>& done);
     // Waits until the session has signed on `times` times.
     bool signedOn(size_t times = 1);
     // The session's console lines (the first session is CID 0).
