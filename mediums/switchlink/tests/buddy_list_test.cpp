@@ -1,0 +1,74 @@
+// switchlink.dll signed on to the fake server inside the real host with the
+// real buddy list: the list announces its MSN entry, and the buddy's
+// presence on the notification server moves the entry's row and its pixels.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "buddy_program.h"
+#include "scripted_peer.h"
+#include "settings.h"
+
+namespace {
+
+using namespace buddy_test;
+
+constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
+constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
+constexpr COLORREF kGoneRed = RGB(206, 74, 62);
+
+// Serves the GUI thread (where the network thread's events arrive) until
+// the condition holds, for at most ten seconds.
+bool waitFor(const Session& session, const std::function<bool()>& condition) {
+    for (int i = 0; i < 2000; ++i) {
+        session.pump();
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // real time: the clock is virtual
+    }
+    return false;
+}
+
+TEST(SwitchlinkInTheBuddyList, ABuddysPresenceChangesItsRow) {
+    ScriptedPeer server(FAKE_MSN_SERVER, {"--account", "alice@example.com:secret:Alice"});
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
+    BuddyProgram program({"switchlink.dll"});
+    program.writeUserFile("buddy.ini", "[Options]\r\nUse Offline Folder=1\r\n");
+    program.writeUserFile("BuddyList.dat", "TESSIVAR_BUDDYLIST\r\n1 1\r\n1\r\nFriends\r\n1\r\nBob\r\n1\r\n3\r\n"
+                                           "1:bob@example.com:Bob\r\nBob\r\n");
+    msn::MsnSettings settings;
+    settings.prefs.setPrefText(msn::SERVER, std::string("127.0.0.1"));
+    settings.prefs.setPrefText(msn::PORT, std::to_string(server.port("ds")));
+    settings.prefs.setPrefInt(msn::AUTO_CONNECT_MSN, 1);
+    settings.prefs.setPrefText(msn::AUTO_CONNECT_MSN_UNAME, std::string("alice@example.com"));
+    settings.prefs.setPrefInt(msn::AUTO_RECONNECT, 0);
+    settings.accounts.addSavedAccount("alice@example.com", "secret", "Alice");
+    ASSERT_TRUE(settings.saveSettings(program.userDir()));
+
+    program.run([&](Session& session) {
+        auto row = [&] { return rowOf(session.rows(), "Bob"); };
+        EXPECT_EQ(parentOf(session.rows(), "Bob"), "Offline Buddies");
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("RECV NS REA") > 0 && server.count("SEND NS REA") > 0; }))
+            << "signed on";
+        EXPECT_EQ(server.count("RECV NS ADD"), 0u) << "the announced buddy is on the forward list already";
+        EXPECT_EQ(server.count("RECV NS REM"), 0u);
+
+        ASSERT_TRUE(server.commandAndWait("online bob@example.com NLN"));
+        ASSERT_TRUE(waitFor(session, [&] { return session.listShows(kOnlineGreen); })) << row();
+        EXPECT_EQ(parentOf(session.rows(), "Bob"), "Bob (1/1)");
+
+        ASSERT_TRUE(server.commandAndWait("online bob@example.com AWY"));
+        ASSERT_TRUE(waitFor(session, [&] { return session.listShows(kAwayAmber); })) << row();
+        session.snapshot("msn_buddy_away");
+
+        // Gone, then after its moment in red, offline.
+        ASSERT_TRUE(server.commandAndWait("offline bob@example.com"));
+        ASSERT_TRUE(waitFor(session, [&] { return session.listShows(kGoneRed); })) << row();
+        session.ticks(60);
+        ASSERT_TRUE(waitFor(session, [&] { return parentOf(session.rows(), "Bob") == "Offline Buddies"; })) << row();
+    });
+}
+
+}  // namespace
