@@ -16,12 +16,12 @@ medium::ImWindow* findConversation(OscarCore& core, Session& session, const std:
 }
 
 medium::ImWindow& ensureConversation(OscarCore& core, Session& session, const std::string& windowName,
-                                     const std::string& buddyName) {
+                                     const std::string& buddyName, const ConversationOpening& opening) {
     if (medium::ImWindow* window = findConversation(core, session, windowName)) return *window;
     medium::ImWindow* window = core.imWindows().addImWindow(windowName, -1, session.cid);
     window->buddyName = buddyName;
-    bool detached = core.settings().prefs.getPrefInt(IM_DETACHED) != 0;
-    core.outbox().openConversation(session, windowName, detached,
+    bool detached = opening.detached.value_or(core.settings().prefs.getPrefInt(IM_DETACHED) != 0);
+    core.outbox().openConversation(session, windowName, detached, opening.byUser,
                                    [&core, cid = session.cid, windowName](int32_t windowId) {
                                        OscarCore::Guard guard(core);
                                        medium::ImWindow* opened = core.imWindows().findImWindow(cid, windowName);

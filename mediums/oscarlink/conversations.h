@@ -5,6 +5,7 @@
 // it is delivered, after the window's opening.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core.h"
@@ -17,10 +18,17 @@ std::string windowNameFor(OscarCore& core, Session& session, const std::string& 
 
 // The registered window, or null.
 medium::ImWindow* findConversation(OscarCore& core, Session& session, const std::string& windowName);
+// How a window the medium opens is opened: an incoming message opens it
+// as the settings say; the user asks for it, detached or not.
+struct ConversationOpening {
+    std::optional<bool> detached;  // none: as IM_DETACHED says
+    bool byUser = false;
+};
+
 // The window of that name, opened (talk 27, with the conversation menu for
 // AIM) and registered when there is none; messages to it go to `buddyName`.
 medium::ImWindow& ensureConversation(OscarCore& core, Session& session, const std::string& windowName,
-                                     const std::string& buddyName);
+                                     const std::string& buddyName, const ConversationOpening& opening = {});
 
 // Routes a converted text into the window: talk 22 or 32 incoming, 23 or 33
 // for the user's own, by the "/me" rule.

@@ -323,6 +323,25 @@ KnownBuddy* OscarCore::findKnownBuddy(Locked, std::string_view name) {
     return found == m_knownIndex.end() ? nullptr : found->second;
 }
 
+bool OscarCore::removeKnownBuddy(Locked, std::string_view name) {
+    auto found = m_knownIndex.find(looseName(name));
+    if (found == m_knownIndex.end()) return false;
+    KnownBuddy* buddy = found->second;
+    m_knownIndex.erase(found);
+    m_knownBuddies.remove_if([buddy](const KnownBuddy& known) { return &known == buddy; });
+    return true;
+}
+
+void OscarCore::rekeyKnownBuddy(Locked, KnownBuddy& buddy, const std::string& key, const std::string& displayName) {
+    buddy.buddyKey = key;
+    buddy.displayName = displayName;
+    for (auto& session : m_sessions)
+        if (SessionBuddy* watched = findSessionBuddy(*session, buddy.name)) {
+            watched->buddyKey = key;
+            watched->displayName = displayName;
+        }
+}
+
 // ---- Requests ---------------------------------------------------------------
 
 void OscarCore::fillLater(std::function<HWND(OscarDialogs&)> pick, std::function<void(HWND)> work) {

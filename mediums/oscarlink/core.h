@@ -123,6 +123,11 @@ public:
     KnownBuddy* addKnownBuddy(Locked, const std::string& name, const std::string& displayName, const std::string& key,
                               int32_t medium);
     KnownBuddy* findKnownBuddy(Locked, std::string_view name);
+    // False when there was none of that name.
+    bool removeKnownBuddy(Locked, std::string_view name);
+    std::list<KnownBuddy>& knownBuddies(Locked) { return m_knownBuddies; }
+    // A buddy's new key and display name, as the buddy list will know it.
+    void rekeyKnownBuddy(Locked, KnownBuddy& buddy, const std::string& key, const std::string& displayName);
 
     // Requests waiting for their answer or for a service connection.
     PendingRequest& addPendingRequest(Connection& connection, uint32_t requestId, const std::string& name);

@@ -68,6 +68,7 @@ enum IcqDetailsPage { PAGE_MAIN, PAGE_HOME, PAGE_WORK, PAGE_MORE, PAGE_ABOUT, DE
 
 // Self events that make the GUI thread create or close a dialog.
 inline constexpr int32_t SELF_AIM_RESULTS_FIRST = 7;   // + AimSearchKind
+inline constexpr int32_t SELF_BUDDY_ALERT = 10;        // value the reason (BuddyAlertFlag), text the buddy
 inline constexpr int32_t SELF_ICQ_RESULTS_FIRST = 11;  // + IcqSearchKind
 inline constexpr int32_t SELF_AUTHORIZATION_REQUEST = 15;
 inline constexpr int32_t SELF_CLOSE_DIALOG = 17;
@@ -78,6 +79,9 @@ enum CloseDialog : int32_t {
     CLOSE_FORMAT_PROGRESS = 3,
 };
 
+// Every dialog of the component, null while closed; at most one of each
+// kind is open (authorization requests aside). A dialog's procedure clears
+// its handle when it is destroyed; whoever reads one also checks IsWindow.
 struct OscarDialogs {
     HWND buddyInfo = nullptr;
     HWND directoryInfo = nullptr;
@@ -85,9 +89,22 @@ struct OscarDialogs {
     HWND icqResults = nullptr;
     std::array<HWND, AIM_SEARCH_KINDS> aimSearch{};
     std::array<HWND, ICQ_SEARCH_KINDS> icqSearch{};
+    HWND aimProgress = nullptr;
+    HWND icqProgress = nullptr;
+    // ICQ details: the dialog and its pages.
+    HWND icqDetailsDialog = nullptr;
     std::array<HWND, DETAILS_PAGES> icqDetails{};
     HWND changePassword = nullptr;
+    HWND passwordProgress = nullptr;
     HWND formatName = nullptr;
+    HWND formatProgress = nullptr;
+    HWND profileDirectory = nullptr;
+    HWND sendInstantMessage = nullptr;
+    HWND alertEditor = nullptr;
+    HWND chooseSession = nullptr;
+    std::vector<HWND> authorizationRequests;
+    // The user Buddy Info asks about when its OK is pressed.
+    std::string pendingInfoName;
 };
 
 // Fills run without the medium's lock; a null dialog is left alone.

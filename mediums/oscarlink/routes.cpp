@@ -113,11 +113,11 @@ void RouteOutbox::messageBoxWithoutSession(const std::string& text, const std::s
     queueSelfEvent(-1, SELF_MESSAGE_BOX, text, icon, caption);
 }
 
-void RouteOutbox::openConversation(const Session& session, const std::string& name, bool detached,
+void RouteOutbox::openConversation(const Session& session, const std::string& name, bool detached, bool byUser,
                                    std::function<void(int32_t)> opened) {
-    queue([cid = session.cid, medium = session.medium(), name, detached,
+    queue([cid = session.cid, medium = session.medium(), name, detached, byUser,
            opened = std::move(opened)](medium::MediumRoutes& routes) {
-        opened(routes.openConversation(cid, name.c_str(), medium, detached, false));
+        opened(routes.openConversation(cid, name.c_str(), medium, detached, byUser));
     });
 }
 

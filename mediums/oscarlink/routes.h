@@ -11,6 +11,7 @@
 #include <string>
 
 #include "route_buddy.h"
+#include "route_talk.h"
 #include "route_queue.h"
 #include "self_message_box.h"
 #include "windef.h"
@@ -30,14 +31,25 @@ enum BoxIcon : int32_t {
     BOX_WARNING = 0x30,
 };
 
-// The popup menus the medium attaches; null until the menus are loaded.
+// The popup menus the medium attaches; null until the component loads them
+// (before its network thread starts), kept until it unloads.
 struct OscarMenus {
-    HMENU aimConsole = nullptr;
-    HMENU icqConsole = nullptr;
-    HMENU icqConsoleAuth = nullptr;
-    HMENU aimRow = nullptr;
-    HMENU aimRowAlert = nullptr;
-    HMENU conversation = nullptr;  // an AIM conversation window's menu
+    HMENU aimConsole = nullptr;      // 135
+    HMENU icqConsole = nullptr;      // 139: the account does not ask for authorization
+    HMENU icqConsoleAuth = nullptr;  // 144: it does
+    HMENU conversation = nullptr;    // 145: an AIM conversation, or one unblocked
+    HMENU blockedConversation = nullptr;  // 146
+    HMENU aimRow = nullptr;          // 152
+    HMENU aimRowAlert = nullptr;     // 153: with a buddy alert
+    HMENU icqRow = nullptr;          // 154
+    HMENU icqRowAlert = nullptr;     // 155
+    HMENU icqTopics = nullptr;       // the ICQ interest search's topics, 6000-6050
+
+    // The row menu of a buddy of that medium, with or without an alert.
+    HMENU row(int32_t medium, bool alert) const {
+        if (medium == MEDIUM_ICQ) return alert ? icqRowAlert : icqRow;
+        return alert ? aimRowAlert : aimRow;
+    }
 };
 
 class RouteOutbox {
@@ -70,7 +82,7 @@ public:
 
     // Talk 27 for a conversation the medium opens; `opened` gets the new
     // window's id, without the lock.
-    void openConversation(const Session& session, const std::string& name, bool detached,
+    void openConversation(const Session& session, const std::string& name, bool detached, bool byUser,
                           std::function<void(int32_t)> opened);
     // Talk 22/32 (incoming) or 23/33 (echoes); `windowId` is asked for the
     // window's id when the message is delivered, after its opening.

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kFileName = "oscarlink.ini";
 constexpr const char* kMainSection = "aim";
 constexpr const char* kDefaultProfileName = "Tessivar User";
+constexpr const char* kSignUpPageKey = "sign-up page";
 
 // In the order they are read.
 constexpr std::array<medium::PrefFileKey, 19> kMainKeys = {{
@@ -209,6 +210,7 @@ void OscarSettings::setDefaultSettings() {
 void OscarSettings::loadSettings(const std::string& configDirectory) {
     SettingsFileReader file(configDirectory + kFileName);
     medium::readPrefKeys(file, kMainSection, kMainKeys, prefs);
+    signUpPage = file.read(kMainSection, kSignUpPageKey).value_or(kDefaultSignUpPage);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
     for (size_t n = 0;; ++n) {
@@ -246,6 +248,7 @@ bool OscarSettings::saveSettings(const std::string& configDirectory) const {
     SettingsFileWriter file;
     file.section(kMainSection);
     medium::writePrefKeys(file, kMainKeys, kSavedNumbers, kSavedTexts, prefs);
+    if (signUpPage != kDefaultSignUpPage) file.write(kSignUpPageKey, signUpPage);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
     file.section("aim accounts");

@@ -21,6 +21,10 @@ namespace oscar {
 // Reset puts it back.
 inline constexpr const char* kDefaultLoginServer = "login.oscar.aol.com";
 inline constexpr const char* kDefaultLoginPort = "5190";
+// The AIM service's registration page the connection page's "Sign-up for
+// AIM" opens, until the settings file names another ("sign-up page").
+inline constexpr const char* kDefaultSignUpPage =
+    "http://www.aim.com/aimnew/Aim/register.adp?promo=106723&pageset=Aim&client=no";
 
 // Rows of the settings table.
 enum OscarPref : size_t {
@@ -98,6 +102,7 @@ public:
     medium::BuddyAlertList alerts;
     AccountProfileList profiles;
     medium::StringList nameHistory;  // Buddy Info, newest first
+    std::string signUpPage = kDefaultSignUpPage;
 };
 
 // How many names of the history the file keeps.

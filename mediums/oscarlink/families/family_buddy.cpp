@@ -23,7 +23,7 @@ std::string timeNow(OscarCore& core) {
 void raiseAlert(OscarCore& core, Session& session, const SessionBuddy& buddy, int32_t flag) {
     medium::BuddyAlert* alert = core.settings().alerts.findBuddyAlert(buddy.name);
     if (medium::isFound(alert) && (alert->flags & flag))
-        core.outbox().selfEvent(session, 10, buddy.displayName, flag, std::string());
+        core.outbox().selfEvent(session, SELF_BUDDY_ALERT, buddy.displayName, flag, std::string());
 }
 
 bool hasWindow(OscarCore& core, Session& session, const SessionBuddy& buddy) {

@@ -9,7 +9,7 @@
 #include "core_fixture.h"
 #include "fake_server.h"
 #include "network_thread.h"
-#include "self_events.h"
+#include "self_message_box.h"
 #include "testapi/user.h"
 #include "winuser.h"
 
@@ -28,7 +28,7 @@ LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     auto* header = reinterpret_cast<RouteHeader*>(wParam);
     g_sink->deliver(*header, reinterpret_cast<void*>(lParam));
     if (std::string(header->target) == "connect" && header->event == CONNECT_SELF_EVENT)
-        showSelfMessageBox(hwnd, *reinterpret_cast<SelfEventRecord*>(lParam));
+        medium::showSelfMessageBox(hwnd, *reinterpret_cast<SelfEventRecord*>(lParam));
     return 0;
 }
 

@@ -1,0 +1,33 @@
+// What the component's GUI side works with: the medium's core, the module
+// that holds its resources, and the host window that owns its dialogs and
+// message boxes. Everything here runs on the host's GUI thread; a message
+// box or a dialog is never opened while the medium's lock is held, since
+// the network thread may be waiting for that lock meanwhile.
+#pragma once
+
+#include <string>
+
+#include "core.h"
+#include "windef.h"
+
+namespace oscar {
+
+struct GuiContext {
+    OscarCore& core;
+    HINSTANCE module;
+    HWND hostWindow;
+};
+
+// A message box with OK, owned by `owner` (none when null).
+void showBox(HWND owner, const std::string& text, const std::string& caption);
+
+// The connected session (its login connection came up) of a medium that
+// comes last in the session list, or null; `count` gets how many there are.
+Session* lastConnectedSession(OscarCore& core, OscarCore::Locked locked, int32_t medium, int* count = nullptr);
+bool isConnected(const Session& session);
+
+// The name of "1:name:display name" (the text between the colons); false
+// without two colons.
+bool nameOfKey(const std::string& key, std::string& name);
+
+}  // namespace oscar

@@ -1,0 +1,85 @@
+// The oscarlink component: what its exports keep between calls and its
+// life from start to unload. Every export runs on the host's GUI thread;
+// the network thread only reaches the component through routed events.
+//
+// Life: the host loads the library, hands it its settings directory,
+// window and number, and starts it: the settings are read, the menus
+// loaded and the network thread started, which signs on the accounts chosen
+// for automatic connection. hideAll saves the settings. When the library
+// is released after start, the network thread is stopped first, then the
+// settings are saved once more and everything is freed (unload).
+#pragma once
+
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+
+#include "component_exports.h"
+#include "connection_pages.h"
+#include "core.h"
+#include "menus.h"
+#include "network_thread.h"
+#include "prefs_pages.h"
+#include "route_send.h"
+
+namespace oscar {
+
+class OscarComponent {
+public:
+    // `module` holds the component's resources.
+    explicit OscarComponent(HINSTANCE module) : m_module(module) {}
+    ~OscarComponent() { unload(); }
+    OscarComponent(const OscarComponent&) = delete;
+    OscarComponent& operator=(const OscarComponent&) = delete;
+
+    void setConfig(const char* directory) { m_configDirectory = directory ? directory : ""; }
+    void create(HWND hostWindow) { m_hostWindow = hostWindow; }
+    void setNumber(int32_t number);
+    // Routed events go to `sink`; null: to the host window.
+    void start(medium::RouteSink* sink = nullptr);
+    void hideAll();
+    void unload();
+    // The library is being released.
+    void released();
+
+    int32_t addCompPtr(int32_t event, void* record);
+
+    int32_t showConnectionDialog(int32_t show, HWND parent);
+    int32_t connectResult(int32_t ok);
+    int32_t showConnectionWizard(int32_t show, HWND parent);
+    int32_t connectionWizardOk();
+    int32_t connectionWizardCancel();
+
+    void showPrefs(HWND parent, const char* page);
+    void prefOk();
+    int32_t prefApply();
+    void prefCancel();
+    PrefEntry* getPrefEntries();
+
+    bool started() const { return m_medium != nullptr; }
+    OscarCore* core() { return m_medium ? &m_medium->core : nullptr; }
+
+private:
+    struct Medium {
+        Medium(OscarComponent& component, medium::RouteSink* sink);
+        OscarSettings settings;
+        medium::HostWindowSink hostSink;
+        OscarCore core;
+        NetworkThread thread;
+        GuiContext gui;
+        ConnectionPage connectionPage;
+        WizardPage wizardPage;
+        PreferencePages preferences;
+    };
+    void destroyDialogs();
+
+    HINSTANCE m_module;
+    HWND m_hostWindow = nullptr;
+    int32_t m_number = 0;
+    std::string m_configDirectory;
+    ComponentMenus m_menus;
+    std::unique_ptr<Medium> m_medium;  // from start to unload
+};
+
+}  // namespace oscar
