@@ -50,8 +50,12 @@ LRESULT routeToHost(RouteHeader& header, void* payload) {
                 : 0;
 }
 
+void notifyHost(UINT message) {
+    if (HWND host = talk().hostWindow) SendMessage(host, message, 0, 0);
+}
+
 TalkState& state() {
-    if (!talk().state) talk().state = std::make_unique<TalkState>(&routeToHost);
+    if (!talk().state) talk().state = std::make_unique<TalkState>(&routeToHost, &notifyHost);
     return *talk().state;
 }
 
@@ -118,6 +122,18 @@ void closed(HWND window) {
     talk().input.erase(window);
 }
 
+// The medium's menu attached to the window, at the pointer; the command
+// chosen goes back to the medium.
+void showMenu(HWND window, LPARAM position) {
+    const TalkWindow* model = modelOf(window);
+    if (!model || !model->menu) return;
+    POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ClientToScreen(window, &at);
+    TalkWindow shown = *model;  // the model may change while the menu is open
+    int command = TrackPopupMenu(model->menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
+    if (command) state().chooseCommand(shown, command, window);
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: paint(window); return 0;
@@ -125,7 +141,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN:  // a click brings the window forward and gives it the keyboard
         BringWindowToTop(window);
         SetFocus(window);
+        if (const TalkWindow* model = modelOf(window)) state().seen(*model);
         return 0;
+    case WM_RBUTTONUP: showMenu(window, lParam); return 0;
     case WM_CLOSE:
         closed(window);
         DestroyWindow(window);

@@ -11,7 +11,7 @@ std::string copy(const char* text) { return text ? std::string(text, strnlen(tex
 
 }  // namespace
 
-TalkState::TalkState(RouteSender send) : m_send(std::move(send)) {}
+TalkState::TalkState(RouteSender send, HostNotifier notify) : m_send(std::move(send)), m_notify(std::move(notify)) {}
 
 TalkWindow* TalkState::console(int32_t medium, int32_t cid) {
     for (TalkWindow& window : m_windows)
@@ -79,6 +79,10 @@ int32_t TalkState::addCompPtr(int32_t event, void* payload) {
         bool action = event == TALK_INCOMING_ACTION || event == TALK_OWN_ACTION;
         std::string who = own ? "me" : window.name;
         window.lines.push_back(action ? "* " + who + " " + copy(record->text) : "<" + who + "> " + copy(record->text));
+        if (!own) {
+            window.unseen = true;
+            if (m_notify) m_notify(WM_MESSAGE_ARRIVED);
+        }
         return 0;
     }
     case TALK_TEXT_LINE: {
@@ -114,7 +118,12 @@ int32_t TalkState::addCompPtr(int32_t event, void* payload) {
     }
     case TALK_ITEM_MENU: {
         auto* record = static_cast<TalkItemMenuRecord*>(payload);
-        if (record) note("menu " + std::to_string(record->medium) + " " + std::to_string(record->cid) + " " + copy(record->name));
+        if (!record) return 0;
+        note("menu " + std::to_string(record->medium) + " " + std::to_string(record->cid) + " " + copy(record->name));
+        TalkWindow* window = record->flags == ITEM_MENU_CONSOLE ? console(record->medium, record->cid)
+                                                                : conversationNamed(record->medium, record->cid,
+                                                                                    record->name);
+        if (window) window->menu = record->menu;
         return 0;
     }
     case TALK_PRIVATE_MESSAGE: note("private message"); return 0;
@@ -156,6 +165,23 @@ LRESULT TalkState::closeConversation(int32_t windowId) {
     if (!window || !window->open) return 0;
     window->open = false;
     return routeMessage(CONNECT_CONVERSATION_CLOSED, *window, "");
+}
+
+LRESULT TalkState::chooseCommand(const TalkWindow& window, int32_t command, HWND shown) {
+    if (!window.open || command == 0) return 0;
+    // Medium commands go where the console's events go, naming the window.
+    RouteHeader header = makeRouteHeader("connect", CONNECT_MEDIUM_COMMAND, window.componentNumber);
+    MediumCommandRecord record{window.cid, window.medium, window.name.c_str(), -1, 0, 0, command,
+                               window.name.c_str(), shown};
+    return m_send(header, &record);
+}
+
+void TalkState::seen(const TalkWindow& window) {
+    TalkWindow* seenWindow = window.kind == TalkWindow::Kind::Console ? console(window.medium, window.cid)
+                                                                       : conversation(window.windowId);
+    if (!seenWindow || !seenWindow->unseen) return;
+    seenWindow->unseen = false;
+    if (m_notify) m_notify(WM_MESSAGE_SEEN);
 }
 
 LRESULT TalkState::closeConsole(int32_t medium, int32_t cid) {

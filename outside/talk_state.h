@@ -21,13 +21,18 @@ struct TalkWindow {
     std::string title;
     std::vector<std::string> lines;
     bool open = true;
+    HMENU menu = nullptr;  // the medium's menu attached to the window
+    bool unseen = false;   // a message came that the user has not looked at
 };
 
 class TalkState {
 public:
     // Delivers a routed event to the host; the stand-in sends synchronously.
     using RouteSender = std::function<LRESULT(RouteHeader& header, void* payload)>;
-    explicit TalkState(RouteSender send);
+    // Tells the host window a message arrived or was seen
+    // (WM_MESSAGE_ARRIVED, WM_MESSAGE_SEEN).
+    using HostNotifier = std::function<void(UINT message)>;
+    explicit TalkState(RouteSender send, HostNotifier notify = nullptr);
 
     // addCompPtr: every event from the host and the chat mediums.
     int32_t addCompPtr(int32_t event, void* payload);
@@ -44,6 +49,10 @@ public:
     LRESULT typing(int32_t windowId);                             // CONNECT_TYPING
     LRESULT closeConversation(int32_t windowId);                  // CONNECT_CONVERSATION_CLOSED
     LRESULT closeConsole(int32_t medium, int32_t cid);            // CONNECT_CONSOLE_CLOSED
+    // A command chosen in the window's attached menu: CONNECT_MEDIUM_COMMAND.
+    LRESULT chooseCommand(const TalkWindow& window, int32_t command, HWND shown);
+    // The user looked at the window: its messages are seen.
+    void seen(const TalkWindow& window);
 
 private:
     TalkWindow* conversationNamed(int32_t medium, int32_t cid, const char* name);
@@ -52,6 +61,7 @@ private:
     void note(const std::string& text) { m_notes.push_back(text); }
 
     RouteSender m_send;
+    HostNotifier m_notify;
     std::deque<TalkWindow> m_windows;  // stable addresses as windows are added
     std::vector<std::string> m_notes;
     int32_t m_nextWindowId = 1;

@@ -106,6 +106,49 @@ TEST(TalkState, InputRoutesToTheConsolesComponentNumber) {
     EXPECT_EQ(talk.routed[3].windowId, -1) << "the console itself closed";
 }
 
+// A medium's menu attached to a conversation: the command chosen in it goes
+// to the console's number naming the window; messages that arrive are
+// announced to the host window, and seen once the user looks.
+TEST(TalkState, AnAttachedMenusCommandReachesTheMediumAndMessagesAreAnnounced) {
+    std::vector<MediumCommandRecord> commands;
+    std::vector<std::string> names;
+    std::vector<UINT> notices;
+    int32_t number = -2;
+    TalkState state(
+        [&](RouteHeader& header, void* payload) -> LRESULT {
+            auto* record = static_cast<MediumCommandRecord*>(payload);
+            number = header.number;
+            commands.push_back(*record);
+            names.push_back(record->buddyKey);
+            return 0;
+        },
+        [&](UINT message) { notices.push_back(message); });
+    ConsoleRecord console{3, "me", 6, MEDIUM_AIM, "aim-console", "AIM - me"};
+    state.addCompPtr(TALK_OPEN_CONSOLE, &console);
+    OpenConversationRecord open{3, "Bob", MEDIUM_AIM, 1, 1};
+    int32_t id = state.addCompPtr(TALK_OPEN_CONVERSATION, &open);
+    HMENU menu = reinterpret_cast<HMENU>(intptr_t{0x145});
+    TalkItemMenuRecord attach{3, MEDIUM_AIM, "Bob", -1, ITEM_MENU_CONVERSATION, menu};
+    state.addCompPtr(TALK_ITEM_MENU, &attach);
+    ASSERT_EQ(state.conversation(id)->menu, menu);
+
+    state.chooseCommand(*state.conversation(id), 4023, nullptr);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(number, 6);
+    EXPECT_EQ(commands[0].cid, 3);
+    EXPECT_EQ(commands[0].medium, MEDIUM_AIM);
+    EXPECT_EQ(commands[0].command, 4023);
+    EXPECT_EQ(names[0], "Bob");
+
+    MessageRecord incoming{3, "Bob", "hi", MEDIUM_AIM, "aim-query", id, 1};
+    state.addCompPtr(TALK_INCOMING_MESSAGE, &incoming);
+    MessageRecord echo{3, "Bob", "hello", MEDIUM_AIM, nullptr, id, 0};
+    state.addCompPtr(TALK_OWN_MESSAGE, &echo);
+    state.seen(*state.conversation(id));
+    state.seen(*state.conversation(id));
+    EXPECT_EQ(notices, (std::vector<UINT>{WM_MESSAGE_ARRIVED, WM_MESSAGE_SEEN}));
+}
+
 TEST(TalkState, HostCommandsAreAcceptedAndUnknownEventsAnswerZero) {
     Talk talk;
     int32_t chat[3] = {0, -1, 1};
