@@ -1,5 +1,6 @@
 // The commands of buddy-list rows, Buddy Info, the ICQ details dialog and
 // the Info button.
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
@@ -130,6 +131,7 @@ void toggleUinDisplay(GuiContext& gui, const std::string& key) {
         if (bos) {
             // The search's answer renames the buddy.
             queueNicknameLookup(gui.core, *session, uin);
+            icqSearchByUin(gui.core, *session, *bos, static_cast<uint32_t>(strtoul(uin.c_str(), nullptr, 10)));
             return;
         }
     }

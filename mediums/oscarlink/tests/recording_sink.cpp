@@ -55,7 +55,7 @@ LRESULT RecordingSink::deliver(RouteHeader& header, void* record) {
         }
         case TALK_ITEM_MENU: {
             auto* r = static_cast<TalkItemMenuRecord*>(record);
-            routed.values = {r->cid, r->medium, r->flags};
+            routed.values = {r->cid, r->medium, r->flags, reinterpret_cast<intptr_t>(r->menu)};
             routed.texts = {text(r->name)};
             break;
         }
@@ -68,7 +68,7 @@ LRESULT RecordingSink::deliver(RouteHeader& header, void* record) {
             routed.texts = {text(r->group), text(r->buddy), text(r->buddyKey), text(r->displayName)};
         } else if (routed.event == BUDDY_ITEM_MENU) {
             auto* r = static_cast<BuddyItemMenuRecord*>(record);
-            routed.values = {r->cid, r->medium};
+            routed.values = {r->cid, r->medium, reinterpret_cast<intptr_t>(r->menu)};
             routed.texts = {text(r->buddyKey)};
         } else {
             auto* r = static_cast<BuddyEvent*>(record);
