@@ -121,6 +121,7 @@ int32_t TalkState::addCompPtr(int32_t event, void* payload) {
         if (!record) return 0;
         note("menu " + std::to_string(record->medium) + " " + std::to_string(record->cid) + " " + copy(record->name));
         TalkWindow* window = record->flags == ITEM_MENU_CONSOLE ? console(record->medium, record->cid)
+                             : record->window >= 0              ? conversation(record->window)
                                                                 : conversationNamed(record->medium, record->cid,
                                                                                     record->name);
         if (window) window->menu = record->menu;
