@@ -23,6 +23,16 @@ Session* lastConnectedSession(OscarCore& core, OscarCore::Locked locked, int32_t
     return last;
 }
 
+bool connectedOrSaid(GuiContext& gui, int32_t medium, const std::string& caption) {
+    {
+        OscarCore::Guard guard(gui.core);
+        if (lastConnectedSession(gui.core, guard, medium)) return true;
+    }
+    showBox(gui.hostWindow, caption + ": You're not connected to " + (medium == MEDIUM_ICQ ? "ICQ" : "AIM") + "!",
+            caption);
+    return false;
+}
+
 bool nameOfKey(const std::string& key, std::string& name) {
     size_t first = key.find(':');
     size_t second = first == std::string::npos ? std::string::npos : key.find(':', first + 1);

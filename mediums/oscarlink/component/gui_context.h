@@ -25,6 +25,9 @@ void showBox(HWND owner, const std::string& text, const std::string& caption);
 // comes last in the session list, or null; `count` gets how many there are.
 Session* lastConnectedSession(OscarCore& core, OscarCore::Locked locked, int32_t medium, int* count = nullptr);
 bool isConnected(const Session& session);
+// True when a session of the medium is connected; otherwise the box
+// "<caption>: You're not connected to AIM!" (or ICQ) tells the user so.
+bool connectedOrSaid(GuiContext& gui, int32_t medium, const std::string& caption);
 
 // The name of "1:name:display name" (the text between the colons); false
 // without two colons.

@@ -273,18 +273,7 @@ void runMediumCommand(GuiContext& gui, const MediumCommandRecord& record) {
     switch (command) {
     case ID_SEND_IM:
     case ID_ROW_MEMBER_INFO: {
-        bool connected;
-        {
-            OscarCore::Guard guard(gui.core);
-            connected = lastConnectedSession(gui.core, guard, record.medium) != nullptr;
-        }
-        if (!connected) {
-            showBox(gui.hostWindow,
-                    record.medium == MEDIUM_AIM ? "User offline: You're not connected to AIM!"
-                                                : "User offline: You're not connected to ICQ!",
-                    "User offline");
-            return;
-        }
+        if (!connectedOrSaid(gui, record.medium, "User offline")) return;
         std::string name;
         if (command == ID_SEND_IM)
             sendInstantMessageTo(gui, record.medium, key);

@@ -202,18 +202,7 @@ void showUserDetails(GuiContext& gui, const std::string& key) {
 
 void onListButton(GuiContext& gui, const ListButtonRecord& record) {
     if (record.medium != MEDIUM_AIM && record.medium != MEDIUM_ICQ) return;
-    bool connected;
-    {
-        OscarCore::Guard guard(gui.core);
-        connected = lastConnectedSession(gui.core, guard, record.medium) != nullptr;
-    }
-    if (!connected) {
-        showBox(gui.hostWindow,
-                record.medium == MEDIUM_AIM ? "Info Error: You're not connected to AIM!"
-                                            : "Info Error: You're not connected to ICQ!",
-                "Info Error");
-        return;
-    }
+    if (!connectedOrSaid(gui, record.medium, "Info Error")) return;
     if (!record.action || !record.button || !record.buddyKey || strcasecmp(record.action, "button_down") != 0 ||
         strcasecmp(record.button, "info") != 0)
         return;
