@@ -58,32 +58,33 @@ TEST(OscarlinkInTheBuddyList, ABuddysPresenceChangesItsRow)
     ASSERT_TRUE(settings.saveSettings(program.userDir()));
 
     program.run([&](Session& session) {
+        // The entry's row carries the medium's menu ("+menu").
         auto row = [&] { return rowOf(session.rows(), "Alice"); };
         EXPECT_EQ(parentOf(session.rows(), "Alice"), "Offline Buddies");
         // Signed on once the medium activates what it read of the server-side list.
         ASSERT_TRUE(waitFor(session, [&] { return server.count("snac=13,7") > 0; })) << "signed on";
 
         server.command("arrive me alice");
-        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L4> <R0>"; })) << row();
+        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L4> <R0> +menu"; })) << row();
         EXPECT_EQ(parentOf(session.rows(), "Alice"), "Alice (1/1)");
         EXPECT_TRUE(session.listShows(kOnlineGreen));
 
         server.command("arrive me alice away");
-        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L6> <R0>"; })) << row();
+        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L6> <R0> +menu"; })) << row();
         EXPECT_TRUE(session.listShows(kAwayAmber));
         EXPECT_FALSE(session.listShows(kIdleText));
 
         // A user information update: still away, idle for 30 minutes.
         server.command("snac me 3 0B 05616c69636500000003000100020030000300043b9aca0000040002001e");
-        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L6> <R0> #7e8a9c"; })) << row();
+        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L6> <R0> #7e8a9c +menu"; })) << row();
         EXPECT_TRUE(session.listShows(kIdleText));
         session.snapshot("oscar_idle_away");
 
         server.command("depart me alice");
-        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L5> <R0> #7e8a9c"; })) << row();
+        ASSERT_TRUE(waitFor(session, [&] { return row() == "Alice <L5> <R0> #7e8a9c +menu"; })) << row();
         EXPECT_TRUE(session.listShows(kGoneRed));
         session.ticks(60);
-        EXPECT_EQ(row(), "Alice <L0> <R0>");
+        EXPECT_EQ(row(), "Alice <L0> <R0> +menu");
         EXPECT_EQ(parentOf(session.rows(), "Alice"), "Offline Buddies");
 
         recorderClear();
