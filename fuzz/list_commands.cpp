@@ -50,10 +50,6 @@ List& list() {
                                       nullptr, nullptr, nullptr);
         HDC screen = GetDC(nullptr);
         for (int i = 0; i < 3; ++i) made->images[i] = CreateCompatibleBitmap(screen, 8 + 8 * i, 8);
-        // Fontconfig keeps a little of what it allocates while it reads its
-        // configuration, once per process: done here, before any input counts.
-        SIZE extent;
-        GetTextExtentPoint32(screen, "Aa", 2, &extent);
         ReleaseDC(nullptr, screen);
         if (auto create = reinterpret_cast<CreateFn>(reinterpret_cast<void*>(GetProcAddress(module, "create"))))
             create(made->parent, nullptr);
@@ -171,7 +167,7 @@ struct Session {
 
 }  // namespace
 
-// The library, its parent window and the fonts are set up before any input runs.
+// The library and its parent window are set up before any input runs.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     list();
     return 0;

@@ -54,6 +54,7 @@ fi
 cmake --build "$build" --target fuzzers default_skin --parallel 6 > "$build/fuzz-build.log" 2>&1 \
   || { tail -40 "$build/fuzz-build.log"; exit 1; }
 
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=()
 for target in "${chosen[@]}"; do
   echo "== $target, $seconds s"
