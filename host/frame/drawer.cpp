@@ -98,6 +98,7 @@ void Drawer::layout(int bodyWidth)
     if (m_shape.width < kDrawerOpenWidth || m_closing) {
         placeList(*list, m_channelsList, false, RECT{});
         placeList(*list, favoritesList, false, RECT{});
+        m_favorites.setShown(false);
         m_scroll.hide();
         return;
     }
@@ -126,6 +127,7 @@ void Drawer::layout(int bodyWidth)
         placeList(*list, favoritesList, true,
                   RECT{bodyWidth + favorites.left, favorites.top + kDrawerTop, bodyWidth + favorites.right,
                        kDrawerTop + m_shape.separator - halfSeparator});
+    m_favorites.setShown(found && favoritesList != -1);
 }
 
 void Drawer::createScrollControls(int channelsList)

@@ -7,6 +7,7 @@ namespace {
 
 const char* const kRelayClass = "Tessivar Favorites Relay";
 constexpr UINT kOpenPending = WM_USER + 100;
+constexpr UINT kRefilled = WM_USER + 101;
 
 RECT bitmapRect(HBITMAP bitmap)
 {
@@ -64,15 +65,36 @@ LRESULT CALLBACK DrawerFavorites::relayProcedure(HWND window, UINT message, WPAR
     case kOpenPending:
         self->openPending();
         return 0;
+    case kRefilled:
+        self->m_refilling = false;
+        if (self->m_shown)
+            self->setVisible(true);
+        return 0;
     default:
         return DefWindowProc(window, message, wParam, lParam);
     }
 }
 
+void DrawerFavorites::setVisible(bool visible)
+{
+    ListCreateRecord options{};
+    options.visible = visible ? 1 : 0;
+    options.optionMask = LIST_OPTION_VISIBLE;
+    ListCommand command{m_listId, LIST_ITEM_OPTIONS, reinterpret_cast<INT_PTR>(&options)};
+    m_list(LIST_ITEMS, &command);
+}
+
 void DrawerFavorites::clear()
 {
-    for (Row& row : m_rows) {
-        ListCommand remove{m_listId, LIST_ITEM_REMOVE, reinterpret_cast<INT_PTR>(&row.id)};
+    // The entries follow the clear within the same call of the component.
+    if (m_shown && !m_refilling) {
+        m_refilling = true;
+        setVisible(false);
+        PostMessage(m_relay, kRefilled, 0, 0);
+    }
+    // Last first: each row then goes from the end of the list's own tables.
+    for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row) {
+        ListCommand remove{m_listId, LIST_ITEM_REMOVE, reinterpret_cast<INT_PTR>(&row->id)};
         m_list(LIST_ITEMS, &remove);
     }
     m_rows.clear();

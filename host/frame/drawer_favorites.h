@@ -36,12 +36,16 @@ public:
     // The favorites list's events. A double-clicked row is opened once the
     // list has finished with the click, since opening a folder refills it.
     void listEvent(int32_t event, INT_PTR value);
+    // Whether the drawer shows the list, which a refill then hides until the
+    // whole folder is in: one repaint instead of one per entry.
+    void setShown(bool shown) { m_shown = shown; }
 
 private:
     static LRESULT CALLBACK relayProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void clear();
     void add(const FavoritesEntry& entry);
     void openPending();
+    void setVisible(bool visible);
 
     HWND m_relay = nullptr;
     AddCompPtrFn m_list = nullptr;
@@ -53,6 +57,8 @@ private:
     };
     std::vector<Row> m_rows;
     std::deque<std::string> m_pending;  // double-clicked texts not yet opened
+    bool m_shown = false;
+    bool m_refilling = false;  // hidden until the refill's last entry is in
 };
 
 }  // namespace frame

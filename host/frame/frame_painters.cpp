@@ -21,8 +21,6 @@ void paintBody(HDC dc, skin::SkinDocument& skin, int width, int height)
 
 namespace {
 
-constexpr int kMaxTiles = 1 << 12;
-
 // One drawer background, resolved for the drawer and moved down to it.
 struct Piece {
     HBITMAP bitmap = nullptr;
@@ -59,22 +57,24 @@ public:
         return {left, right};
     }
 
-    // Copies of the piece from 'top' down to 'bottom', the last one cut.
+    // Copies of the piece from 'top' down to 'bottom', the last one cut, each
+    // only where it lies from xMin to xMax.
     void tileDown(const Piece& piece, int x, int top, int bottom, int xMin, int xMax)
     {
-        if (!piece)
+        const int left = std::max(x, xMin);
+        const int right = std::min(x + piece.width(), xMax);
+        if (!piece || right <= left)
             return;
-        for (int y = top, tiles = 0; y < bottom && tiles < kMaxTiles; y += piece.height(), ++tiles)
-            draw(piece, x, y, xMin, xMax, std::min(piece.height(), bottom - y));
+        const RECT part{piece.source.left + left - x, piece.source.top, piece.source.left + right - x,
+                        piece.source.bottom};
+        m_source.tileDown(piece.bitmap, part, left, top, bottom - top);
     }
 
     // Copies of the piece from 'left' to 'right' at y, the last one cut.
     void tileAcross(const Piece& piece, int left, int right, int y)
     {
-        if (!piece)
-            return;
-        for (int x = left, tiles = 0; x < right && tiles < kMaxTiles; x += piece.width(), ++tiles)
-            draw(piece, x, y, left, right);
+        if (piece)
+            m_source.tileAcross(piece.bitmap, piece.source, left, y, right - left);
     }
 
 private:

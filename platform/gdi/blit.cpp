@@ -81,9 +81,11 @@ BOOL transfer(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int
         reader.sourceBackground = toPixel(source.dc().state.bkColor);
     }
 
-    // The same surface on both sides: read from a copy so overlapping moves work.
+    // The same surface on both sides: where what is read overlaps what is
+    // written, read from a copy so that overlapping moves work.
     std::optional<Surface> copy;
-    if (&src == &dest.surface()) {
+    const RECT read{so.x, so.y, so.x + sw, so.y + sh};
+    if (&src == &dest.surface() && !isEmpty(intersect(read, area))) {
         copy = src;
         reader.surface = &*copy;
     }

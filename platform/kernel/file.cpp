@@ -209,13 +209,18 @@ HANDLE WINAPI FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA found) {
         return INVALID_HANDLE_VALUE;
     }
     auto search = std::make_shared<FindSearch>();
+    const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (!matchesWildcard(namePattern.c_str(), entry->d_name)) continue;
         FoundEntry item{entry->d_name, {}};
-        const std::string full = directory + "/" + item.name;
-        if (::stat(full.c_str(), &item.info) != 0) continue;  // dangling link
-        struct stat own;
-        item.link = ::lstat(full.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        // Looked up beside the open directory, not along its whole path.
+        if (::fstatat(dirFd, entry->d_name, &item.info, 0) != 0) continue;  // dangling link
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat own;
+            item.link = ::fstatat(dirFd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+        } else {
+            item.link = entry->d_type == DT_LNK;
+        }
         search->entries.push_back(std::move(item));
     }
     ::closedir(dir);

@@ -6,13 +6,6 @@
 #include "geometry/skin_geometry.h"
 
 namespace skin {
-namespace {
-
-// A cut tile never reaches past the painted length, and a piece of no size
-// is never repeated (it would never advance).
-constexpr int kMaxTiles = 1 << 14;
-
-}  // namespace
 
 PieceSource::PieceSource(HDC target)
     : m_target(target), m_memory(CreateCompatibleDC(target)), m_original(nullptr)
@@ -39,19 +32,47 @@ void PieceSource::copy(HBITMAP bitmap, int x, int y, int width, int height, int 
 void PieceSource::tileDown(HBITMAP bitmap, const RECT& source, int x, int y, int length)
 {
     const int step = source.bottom - source.top;
-    if (step <= 0)
+    const int width = source.right - source.left;
+    if (step <= 0 || length <= 0)
         return;
-    for (int done = 0, tiles = 0; done < length && tiles < kMaxTiles; done += step, ++tiles)
-        copy(bitmap, x, y + done, source.right - source.left, std::min(step, length - done), source.left, source.top);
+    copy(bitmap, x, y, width, std::min(step, length), source.left, source.top);
+    if (!holds(RECT{x, y, x + width, y + step})) {
+        for (int done = step; done < length; done += step)
+            copy(bitmap, x, y + done, width, std::min(step, length - done), source.left, source.top);
+        return;
+    }
+    // The rest doubles what is already drawn: a long edge costs a few
+    // copies, not one per tile.
+    for (int done = step; done < length; done *= 2)
+        BitBlt(m_target, x, y + done, width, std::min(done, length - done), m_target, x, y, SRCCOPY);
 }
 
 void PieceSource::tileAcross(HBITMAP bitmap, const RECT& source, int x, int y, int length)
 {
     const int step = source.right - source.left;
-    if (step <= 0)
+    const int height = source.bottom - source.top;
+    if (step <= 0 || length <= 0)
         return;
-    for (int done = 0, tiles = 0; done < length && tiles < kMaxTiles; done += step, ++tiles)
-        copy(bitmap, x + done, y, std::min(step, length - done), source.bottom - source.top, source.left, source.top);
+    copy(bitmap, x, y, std::min(step, length), height, source.left, source.top);
+    if (!holds(RECT{x, y, x + step, y + height})) {
+        for (int done = step; done < length; done += step)
+            copy(bitmap, x + done, y, std::min(step, length - done), height, source.left, source.top);
+        return;
+    }
+    for (int done = step; done < length; done *= 2)
+        BitBlt(m_target, x + done, y, std::min(done, length - done), height, m_target, x, y, SRCCOPY);
+}
+
+bool PieceSource::holds(const RECT& area) const
+{
+    // Only a bitmap in memory gives back what was drawn on it everywhere;
+    // a window's context may be covered or clipped.
+    if (GetObjectType(m_target) != OBJ_MEMDC)
+        return false;
+    BITMAP target{};
+    if (!GetObject(GetCurrentObject(m_target, OBJ_BITMAP), sizeof target, &target))
+        return false;
+    return area.left >= 0 && area.top >= 0 && area.right <= target.bmWidth && area.bottom <= target.bmHeight;
 }
 
 namespace {

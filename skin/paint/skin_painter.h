@@ -25,6 +25,9 @@ public:
     void tileAcross(HBITMAP bitmap, const RECT& source, int x, int y, int length);
 
 private:
+    // Whether the target is a bitmap in memory that holds the whole area.
+    bool holds(const RECT& area) const;
+
     HDC m_target;
     HDC m_memory;
     HGDIOBJ m_original;

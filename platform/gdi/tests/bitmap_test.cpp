@@ -37,6 +37,25 @@ TEST(BitBlt, ClipsAgainstSourceAndDestination) {
     }
 }
 
+TEST(BitBlt, WithinOneBitmapCopiesApartAndOverlappingMovesBothWork) {
+    const COLORREF kBlue = RGB(0, 0, 255);
+    MemoryCanvas canvas(10, 10, kWhite);
+    RECT first{0, 0, 10, 2};
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(canvas.dc, &first, red);
+    DeleteObject(red);
+    canvas.bits[1 * 10 + 3] = 0x0000FF;  // one blue pixel in row 1
+    // Apart: rows 0-1 copied to rows 4-5.
+    EXPECT_TRUE(BitBlt(canvas.dc, 0, 4, 10, 2, canvas.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.at(3, 5), kBlue);
+    EXPECT_EQ(canvas.at(2, 4), kRed);
+    // Overlapping: rows 4-5 moved down by one; what is read comes from before the move.
+    EXPECT_TRUE(BitBlt(canvas.dc, 0, 5, 10, 2, canvas.dc, 0, 4, SRCCOPY));
+    EXPECT_EQ(canvas.at(3, 5), kRed);
+    EXPECT_EQ(canvas.at(3, 6), kBlue);
+    EXPECT_EQ(canvas.at(3, 7), kWhite);
+}
+
 TEST(BitBlt, RasterOperationsCombinePatternSourceAndDestination) {
     const COLORREF dest = RGB(0xF0, 0x0F, 0x55), source = RGB(0x3C, 0xC3, 0xFF), pattern = RGB(0x12, 0x34, 0x56);
     struct Case {
