@@ -123,6 +123,11 @@ public:
     SkinImage(const SkinImage&) = delete;
     SkinImage& operator=(const SkinImage&) = delete;
     COLORREF pixel(int x, int y) const { return testapi::bitmapPixel(m_bitmap, x, y); }
+    SIZE size() const {
+        BITMAP info{};
+        GetObject(m_bitmap, sizeof info, &info);
+        return {info.bmWidth, info.bmHeight};
+    }
     explicit operator bool() const { return m_bitmap != nullptr; }
 
 private:

@@ -47,7 +47,7 @@ TEST_P(MainWindowLook, FrameDrawerMenuToolbarAndLogoComeFromTheSkin) {
             } samples[] = {
                 // The upper frame piece, tiled from x 120 in 16-pixel copies.
                 {"frame", W / 2, 45, frame.pixel(120 + (W / 2 - 120) % 16, 45)},
-                {"frame corner", W - 10, H - 10, frame.pixel(300 - 10, 120 - 10)},
+                {"frame corner", W - 10, H - 10, frame.pixel(frame.size().cx - 10, frame.size().cy - 10)},
                 {"menu bar", 12 + 200, 12 + 3, menuBar.pixel(200, 3)},
                 {"toolbar", 130 + 5, H - 44 + 3, toolbar.pixel(5, 3)},
                 {"logo", 5 + 60, H - 62 + 2, logo.pixel(60, 2)},

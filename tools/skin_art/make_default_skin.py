@@ -81,10 +81,13 @@ def icontrol(name, control, destination, visible=1):
     return f'<icontrol name="{name}" source="{control}" visible="{visible}">{rect(*destination)}</icontrol>'
 
 
-def frame_pieces(bitmap, width, height, top, bottom, side, corner_width, lower_corner_width, upper_right_width=None):
+def frame_pieces(bitmap, width, height, top, bottom, side, corner_width, lower_corner_width, upper_right_width=None,
+                 lower_left_rise=0):
     """The eight frame backgrounds cut from a frame drawn at width x height:
     corners once, tiles of 16 pixels between them. The upper right corner
-    may be narrower than the upper left one, which holds the title."""
+    may be narrower than the upper left one, which holds the title, and the
+    lower left corner may rise above the lower band (a pedestal drawn into
+    the frame)."""
     middle_top, middle_bottom = top, height - bottom
     right = upper_right_width or corner_width
     pieces = [
@@ -93,7 +96,8 @@ def frame_pieces(bitmap, width, height, top, bottom, side, corner_width, lower_c
         ('upperright', (width - right, 0, width, top), (Far(right), 0, Far(0), top)),
         ('left', (0, middle_top, side, middle_top + 16), (0, top, side, Far(bottom))),
         ('right', (width - side, middle_top, width, middle_top + 16), (Far(side), top, Far(0), Far(bottom))),
-        ('lowerleft', (0, middle_bottom, lower_corner_width, height), (0, Far(bottom), lower_corner_width, Far(0))),
+        ('lowerleft', (0, middle_bottom - lower_left_rise, lower_corner_width, height),
+         (0, Far(bottom + lower_left_rise), lower_corner_width, Far(0))),
         ('lower', (lower_corner_width, middle_bottom, lower_corner_width + 16, height),
          (lower_corner_width, Far(bottom), Far(lower_corner_width), Far(0))),
         ('lowerright', (width - lower_corner_width, middle_bottom, width, height),
@@ -238,7 +242,7 @@ def scrollbar_control(name):
 # ---------------------------------------------------------------- main window
 
 MAIN_W, MAIN_TOP, MAIN_BOTTOM, MAIN_SIDE = 300, 50, 54, 20
-MAIN_H = MAIN_TOP + 16 + MAIN_BOTTOM
+MAIN_H = MAIN_TOP + 32 + MAIN_BOTTOM  # room for the side tiles above the pedestal
 TAB, DRAWER_W, DRAWER_H, SEPARATOR_Y = 14, 200, 408, 200
 TOOLBAR_TIPS = ['Buddy List', 'Connect', 'Private Message', 'Join a Channel', 'Send a File', 'DCC Chat',
                 'Encrypted DCC Chat', 'List Channels', 'Finger', 'Help']
@@ -247,8 +251,19 @@ TOOLBAR_CELL, TOOLBAR_TOP = 28, 10  # toolbar rows within the frame's lower band
 MAIN_MIN_W, MAIN_MIN_H = 500, 320
 
 
+# The logo stands 62 pixels above the body's bottom, 8 higher than the lower
+# band: the lower left corner rises round it as a pedestal.
+PEDESTAL_RISE, PEDESTAL_RIGHT = 11, 132
+
+
 def draw_main_frame():
     image = draw_frame(MAIN_W, MAIN_H, MAIN_TOP, MAIN_BOTTOM, MAIN_SIDE, 12)
+    hole_bottom = MAIN_H - MAIN_BOTTOM
+    top = hole_bottom - PEDESTAL_RISE
+    image.fill(MAIN_SIDE - 1, top, PEDESTAL_RIGHT, hole_bottom + 1, NAVY_TOP)
+    image.fill(MAIN_SIDE - 1, top, PEDESTAL_RIGHT + 1, top + 1, EDGE)
+    image.fill(MAIN_SIDE - 1, top + 1, PEDESTAL_RIGHT, top + 2, mix(NAVY_TOP, LIGHT, 0.6))
+    image.fill(PEDESTAL_RIGHT, top, PEDESTAL_RIGHT + 1, hole_bottom + 1, EDGE)
     for i in range(3):  # a resize grip in the lower right corner
         for j in range(i + 1):
             image.fill(MAIN_W - 8 - 4 * i + 4 * j, MAIN_H - 8 - 4 * j, MAIN_W - 6 - 4 * i + 4 * j, MAIN_H - 6 - 4 * j, LIGHT)
@@ -300,7 +315,7 @@ def tessivar_xml():
 <component name="Main Interface" minx="{MAIN_MIN_W}" miny="{MAIN_MIN_H}">
 {colour('backcolor', BODY)}
 <mainregion>{roundrect(24)}</mainregion>
-{frame_pieces('frame', MAIN_W, MAIN_H, MAIN_TOP, MAIN_BOTTOM, MAIN_SIDE, 120, 140)}
+{frame_pieces('frame', MAIN_W, MAIN_H, MAIN_TOP, MAIN_BOTTOM, MAIN_SIDE, 120, 140, lower_left_rise=PEDESTAL_RISE)}
 {icontrol('minmax', 'minmax', (Far(67), 12, Far(14), 28))}
 {icontrol('menu', 'menu', (12, 12, 429, 40))}
 {icontrol('toolbar', 'toolbar', (130, Far(MAIN_BOTTOM - TOOLBAR_TOP), 130 + TOOLBAR_CELL * len(TOOLBAR_TIPS),
