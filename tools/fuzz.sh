@@ -24,6 +24,7 @@ seeds_of() {
     skin_descriptions) echo "$root/host/tests/fixtures/skins desc.txt $build/program/skins desc.txt" ;;
     skin_xml) echo "$root/skin/tests/fixtures *.xml $root/host/tests/fixtures/skins *.xml $build/program/skins *.xml" ;;
     wave_files) echo "$build/program/skins *.wav" ;;
+    toolbar_skin) echo "$build/program/skins toolbar.xml" ;;
     *) echo "" ;;
   esac
 }

@@ -75,8 +75,11 @@ void ToolbarSkin::readBitmap(const XmlElement& element)
     auto bitmap = std::make_unique<ToolbarBitmap>();
     bitmap->name = text(element, "name");
     bitmap->image.name = bitmap->name;
-    // A file that leads out of the skin directory is never opened.
-    bitmap->image.file = skin::joinSkinPath(m_directory, text(element, "file"), skin::PathJoin::Append);
+    // A file that leads out of the skin directory is never opened, nor is
+    // the directory itself for a bitmap that names no file.
+    const std::string file = text(element, "file");
+    if (!file.empty())
+        bitmap->image.file = skin::joinSkinPath(m_directory, file, skin::PathJoin::Append);
     bitmap->rect = rectChild(element);
     m_bitmaps.push_back(std::move(bitmap));
 }

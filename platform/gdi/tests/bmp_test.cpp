@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "gdi_fixture.h"
 #include "internal/bmp.h"
@@ -132,6 +133,11 @@ TEST(BmpReader, DecodesPackedDibsAndIconMasks) {
     EXPECT_TRUE(icon->transparent[0]);
     const std::vector<uint8_t> cut(dib.begin(), dib.end() - 9);  // one byte short of colour and mask
     EXPECT_FALSE(platform::bmp::decodeIconDib(cut.data(), cut.size()));
+}
+
+TEST(BmpReader, ADirectoryOrAMissingFileLoadsNothing) {
+    std::filesystem::create_directories("a folder.bmp");
+    for (const char* name : {"a folder.bmp", ".\\", "", "no such file.bmp"}) EXPECT_EQ(loadFile(name), nullptr) << name;
 }
 
 TEST(BmpReader, FindsFilesByWindowsPathInAnyLetterCase) {
