@@ -69,12 +69,13 @@ void Drawer::paint(HDC dc, int height)
     paintDrawer(dc, m_skin, m_shape, height);
 }
 
-RECT Drawer::drawerControlRect(const char* name, bool& found) const
+RECT Drawer::drawerControlRect(const char* name, bool* found) const
 {
     const skin::ComponentSkin* drawer = m_skin.findComponent("Drawer");
     const skin::IControl* control = drawer ? drawer->findIControl(name) : nullptr;
-    found = control && control->rect;
-    return found ? skin::resolveRect(*control->rect, m_shape.width, kDrawerHeight) : RECT{};
+    if (found)
+        *found = control && control->rect;
+    return control && control->rect ? skin::resolveRect(*control->rect, m_shape.width, kDrawerHeight) : RECT{};
 }
 
 void Drawer::placeList(ComponentRecord& list, int32_t listId, bool visible, const RECT& rect)
@@ -110,19 +111,18 @@ void Drawer::layout(int bodyWidth)
     const int top = kDrawerTop + m_shape.separator + halfSeparator;
 
     bool found = false;
-    const RECT channels = drawerControlRect("channels", found);
-    if (found) {
+    const RECT channels = drawerControlRect("channels", &found);
+    if (found && m_channelsList != -1) {
         const int bottom = channels.bottom + kDrawerTop;
         placeList(*list, m_channelsList, true, RECT{bodyWidth + channels.left, top, bodyWidth + channels.right, bottom});
-        bool upFound = false, downFound = false;
-        const RECT up = drawerControlRect("scrollup", upFound);
-        const RECT down = drawerControlRect("scrolldown", downFound);
+        const RECT up = drawerControlRect("scrollup");
+        const RECT down = drawerControlRect("scrolldown");
         m_scroll.place(bodyWidth + channels.right, top, bottom, up.right - up.left, up.bottom - up.top,
                        down.bottom - down.top, bottom - top);
     } else {
         m_scroll.hide();
     }
-    const RECT favorites = drawerControlRect("favorites", found);
+    const RECT favorites = drawerControlRect("favorites", &found);
     if (found)
         placeList(*list, favoritesList, true,
                   RECT{bodyWidth + favorites.left, favorites.top + kDrawerTop, bodyWidth + favorites.right,

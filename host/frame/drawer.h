@@ -53,7 +53,8 @@ public:
 private:
     // Shows or hides a list through the list component, moving it when shown.
     void placeList(ComponentRecord& list, int32_t listId, bool visible, const RECT& rect);
-    RECT drawerControlRect(const char* name, bool& found) const;
+    // A "Drawer" control's rectangle for the drawer's size; empty without one.
+    RECT drawerControlRect(const char* name, bool* found = nullptr) const;
 
     skin::SkinDocument& m_skin;
     ComponentRegistry& m_registry;
