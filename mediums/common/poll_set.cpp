@@ -88,4 +88,14 @@ void PollSet::wake() {
     send(m_wakeSender, &byte, 1, 0);
 }
 
+int waitTimeoutMs(time_t nearest, time_t now, int limitMs, int dueMs, int longestMs) {
+    int timeoutMs = -1;
+    if (nearest != kNoTimer) {
+        time_t left = nearest - now;
+        timeoutMs = left <= 0 ? dueMs : left < longestMs / 1000 ? static_cast<int>(left) * 1000 : longestMs;
+    }
+    if (limitMs >= 0 && (timeoutMs < 0 || timeoutMs > limitMs)) timeoutMs = limitMs;
+    return timeoutMs;
+}
+
 }  // namespace medium

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <stddef.h>
+#include <time.h>
 
 #include <atomic>
+#include <limits>
 #include <vector>
 
 #include "winsock2.h"
@@ -49,5 +51,19 @@ private:
     SOCKET m_wakeReceiver = INVALID_SOCKET;
     std::atomic<bool> m_woken{false};
 };
+
+// A loop's nearest timer when none is set: its wait ends only on a socket
+// or a wake.
+inline constexpr time_t kNoTimer = std::numeric_limits<time_t>::max();
+
+// The longest wait of a loop that must see a clock that jumps (a suspended
+// machine's, a test's) within a second, so that a timer due by the clock is
+// never left waiting.
+inline constexpr int kLongestWaitMs = 1000;
+
+// The timeout of a loop's wait at `now` for its nearest timer (platform
+// seconds, or kNoTimer): -1 without a timer, `dueMs` for one due already, at
+// most `longestMs`; never above `limitMs` when that is 0 or more.
+int waitTimeoutMs(time_t nearest, time_t now, int limitMs = -1, int dueMs = 0, int longestMs = 24 * 3600 * 1000);
 
 }  // namespace medium

@@ -56,6 +56,21 @@ private:
     std::list<T> m_records;
 };
 
+// One record per account, found by its `name` member: a medium's profiles.
+template <typename T>
+class ProfileList : public RecordList<T> {
+public:
+    T* addProfile(std::string_view name) {
+        T profile;
+        profile.name = name;
+        return &this->pushFront(std::move(profile));
+    }
+    // Letter case counts.
+    T* findProfile(std::string_view name) {
+        return this->findFirst([&](const T& profile) { return profile.name == name; });
+    }
+};
+
 enum BuddyAlertFlag : int32_t {
     ALERT_SIGNS_ON = 2,
     ALERT_BACK_FROM_IDLE = 4,

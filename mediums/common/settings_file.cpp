@@ -161,4 +161,32 @@ void writePrefKeys(SettingsFileWriter& file, std::span<const PrefFileKey> keys, 
 
 std::string numberedKey(std::string_view prefix, size_t number) { return std::string(prefix) + std::to_string(number); }
 
+std::vector<std::string> readNumberedValues(const SettingsFileReader& file, const char* section,
+                                            std::string_view prefix) {
+    std::vector<std::string> values;
+    while (std::optional<std::string> value = file.read(section, numberedKey(prefix, values.size()).c_str()))
+        values.push_back(*value);
+    return values;
+}
+
+void readBuddyAlerts(const SettingsFileReader& file, const char* section, BuddyAlertList& alerts) {
+    // The list adds at its front: reading from the last value keeps the order.
+    std::vector<std::string> values = readNumberedValues(file, section, "r");
+    for (auto it = values.rbegin(); it != values.rend(); ++it) readAlertValue(*it, alerts);
+}
+
+void writeBuddyAlerts(SettingsFileWriter& file, const char* section, const BuddyAlertList& alerts) {
+    file.section(section);
+    size_t n = 0;
+    for (const BuddyAlert& alert : alerts)
+        if (alert.saved == 1) file.write(numberedKey("r", n++), formatAlertValue(alert));
+}
+
+std::vector<std::string> readProfileNames(const SettingsFileReader& file) {
+    std::vector<std::string> names;
+    while (std::optional<std::string> name = file.read(numberedKey("profile ", names.size()).c_str(), "name"))
+        names.push_back(*name);
+    return names;
+}
+
 }  // namespace medium

@@ -12,8 +12,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pref_table.h"
+#include "record_lists.h"
 
 namespace medium {
 
@@ -75,5 +77,18 @@ void writePrefKeys(SettingsFileWriter& file, std::span<const PrefFileKey> keys, 
                    std::span<const size_t> texts, const PrefTable& prefs);
 // "prefix" followed by the number: the keys of numbered entries.
 std::string numberedKey(std::string_view prefix, size_t number);
+// The values of the numbered keys "<prefix>0", "<prefix>1"... of a section,
+// up to the first missing one.
+std::vector<std::string> readNumberedValues(const SettingsFileReader& file, const char* section,
+                                            std::string_view prefix);
+
+// The buddy alerts of a section ("r0", "r1"...), each marked saved, in the
+// file's order. Only saved alerts are written, numbered without gaps, so
+// all of them load again.
+void readBuddyAlerts(const SettingsFileReader& file, const char* section, BuddyAlertList& alerts);
+void writeBuddyAlerts(SettingsFileWriter& file, const char* section, const BuddyAlertList& alerts);
+// The names of the sections "profile 0", "profile 1"... up to the first
+// without a "name".
+std::vector<std::string> readProfileNames(const SettingsFileReader& file);
 
 }  // namespace medium

@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "core.h"
 #include "dispatch.h"
@@ -55,7 +54,7 @@ void OscarCore::runCycle(int waitLimitMs) {
             Session* session = (it++)->get();
             if (session->dropNow || !hasLoginOrBos(*session)) takeDown(session);
         }
-        time_t nearest = std::numeric_limits<time_t>::max();
+        time_t nearest = medium::kNoTimer;
         for (auto& owned : m_sessions) {
             Session& session = *owned;
             if (session.state == STATE_DOWN) continue;
@@ -67,12 +66,8 @@ void OscarCore::runCycle(int waitLimitMs) {
             nearest = std::min(nearest, nextTimer(session, now()));
         }
         watch(watched);
-        if (nearest != std::numeric_limits<time_t>::max()) {
-            time_t left = nearest - now();
-            timeoutMs = left > 0 ? static_cast<int>(std::min<time_t>(left, 24 * 3600)) * 1000 : kStillDueMs;
-        }
+        timeoutMs = medium::waitTimeoutMs(nearest, now(), waitLimitMs, kStillDueMs);
     }
-    if (waitLimitMs >= 0 && (timeoutMs < 0 || timeoutMs > waitLimitMs)) timeoutMs = waitLimitMs;
 
     // The wait, without the lock: the GUI thread uses the lists meanwhile.
     int ready = m_poll.wait(timeoutMs);
@@ -237,7 +232,7 @@ void OscarCore::sessionWork(Session& session) {
 
 // When the session's next keep-alive or idle report falls due.
 time_t OscarCore::nextTimer(Session& session, time_t current) {
-    time_t nearest = std::numeric_limits<time_t>::max();
+    time_t nearest = medium::kNoTimer;
     for (auto& connection : session.connections)
         if (connection->keepAliveStamp != 0) nearest = std::min(nearest, connection->keepAliveStamp + kKeepAliveInterval);
     Connection* bos = findConnection(session, KIND_BOS);

@@ -8,40 +8,14 @@
 
 namespace yahoo {
 
-namespace {
-
-thread_local int t_guardDepth = 0;
-
-}  // namespace
-
 PagerCore::PagerCore(PagerSettings& settings, medium::RouteSink* sink, int32_t componentNumber)
-    : m_settings(settings), m_outbox(sink) {
+    : medium::MediumLock([this] { m_outbox.flush(); }), m_settings(settings), m_outbox(sink) {
     m_outbox.setComponentNumber(componentNumber);
 }
 
 PagerCore::~PagerCore() {
     Guard guard(*this);
     while (!m_sessions.empty()) freeSession(m_sessions.front().get());
-}
-
-// How deep the calling thread is inside guards of the medium. One medium per
-// library, so one counter per thread serves.
-PagerCore::Guard::Guard(PagerCore& core) : m_core(core) {
-    m_core.m_lock.lock();
-    ++t_guardDepth;
-}
-
-PagerCore::Guard::~Guard() {
-    --t_guardDepth;
-    m_core.m_lock.unlock();
-    if (t_guardDepth == 0) m_core.m_outbox.flush();
-}
-
-PagerCore::Guard::operator Locked() const { return Locked(); }
-
-PagerCore::Locked PagerCore::held() const {
-    if (t_guardDepth <= 0) abort();
-    return Locked();
 }
 
 void PagerCore::requestStop() {

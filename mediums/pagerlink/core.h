@@ -10,11 +10,11 @@
 #include <atomic>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "medium_lock.h"
 #include "poll_set.h"
 #include "record_lists.h"
 #include "records.h"
@@ -57,43 +57,19 @@ enum AwayCode : int32_t {
 //   exchange ever runs on the GUI thread.
 // - Routed events are queued while the lock is held and delivered when the
 //   outermost guard of a thread ends, without the lock, in the order they
-//   were queued (medium::RouteQueue). An event whose answer the medium needs
+//   were queued (medium::MediumLock, medium::RouteQueue). An event whose answer the medium needs
 //   (a new window's id) hands the answer to a continuation, which takes the
 //   lock again.
 // - Only the network thread frees sessions and exchanges, so a pointer it
 //   looked up stays valid across its cycle; another thread's pointer from a
 //   lookup is valid while its guard lives. Once the thread has ended, the
 //   thread that destroys the core frees what is left.
-class PagerCore {
+class PagerCore : public medium::MediumLock {
 public:
     PagerCore(PagerSettings& settings, medium::RouteSink* sink, int32_t componentNumber = 0);
     ~PagerCore();
     PagerCore(const PagerCore&) = delete;
     PagerCore& operator=(const PagerCore&) = delete;
-
-    class Locked;
-    // Holds the medium's lock; when the outermost guard of a thread ends, the
-    // routes queued meanwhile are delivered without the lock.
-    class Guard {
-    public:
-        explicit Guard(PagerCore& core);
-        ~Guard();
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-        operator Locked() const;
-
-    private:
-        PagerCore& m_core;
-    };
-    // Proof for a call that the calling thread holds the lock.
-    class Locked {
-    private:
-        friend class PagerCore;
-        Locked() = default;
-    };
-    // For code that runs under a guard further up (the handlers): checks
-    // that the calling thread holds one, and aborts when it does not.
-    Locked held() const;
 
     PagerSettings& settings() { return m_settings; }
     PagerOutbox& outbox() { return m_outbox; }
@@ -170,7 +146,6 @@ public:
     void freeAll();
 
 private:
-    friend class Guard;
     struct Watched;
 
     void freeSession(PagerSession* session);
@@ -205,7 +180,6 @@ private:
     PagerSettings& m_settings;
     PagerOutbox m_outbox;
     PagerMenus m_menus;
-    std::recursive_mutex m_lock;
     std::list<std::unique_ptr<PagerSession>> m_sessions;
     KnownBuddyList m_knownBuddies;
     medium::ImWindowList m_windows;

@@ -20,7 +20,8 @@ using namespace yahoo;
 
 struct Medium {
     Medium(HWND hostWindow, HINSTANCE module, int32_t number)
-        : sink(hostWindow), core(settings, &sink, number), dialogs(core, module, hostWindow), thread(core) {}
+        : sink(hostWindow), core(settings, &sink, number), dialogs(core, module, hostWindow),
+          thread(core, runNetworkThread) {}
     PagerSettings settings;
     medium::HostWindowSink sink;
     PagerCore core;
@@ -56,21 +57,18 @@ void unloadMedium() {
 }
 
 void showSelfEvent(const SelfEventRecord& record) {
-    if (!record.text) return;
+    // A box no session asks for has no owner.
+    if (medium::showSelfMessageBox(record.cid == -1 ? nullptr : g_hostWindow, record)) return;
+    if (record.action != SELF_BUDDY_ALERT || !record.text) return;
     // The record lives on the sender's stack, which the reply releases.
-    std::string text = record.text;
-    std::string caption = record.text2 ? record.text2 : "";
-    int32_t value = record.value;
+    std::string id = record.text;
+    int32_t cid = record.cid, kind = record.value;
     ReplyMessage(0);
-    if (record.action == SELF_BUDDY_ALERT) {
+    {
         PagerCore::Guard guard(g_medium->core);
-        if (!g_medium->core.findSessionById(guard, record.cid)) return;
+        if (!g_medium->core.findSessionById(guard, cid)) return;
     }
-    if (record.action == SELF_BUDDY_ALERT)
-        g_medium->dialogs.showBuddyAlert(text, value);
-    else if (record.action == SELF_MESSAGE_BOX)
-        MessageBox(record.cid == -1 ? nullptr : g_hostWindow, text.c_str(), caption.c_str(),
-                   MB_OK | static_cast<UINT>(value));
+    g_medium->dialogs.showBuddyAlert(id, kind);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // its own, connected, sent and (for the login and the configuration) read
 // until the server closes, by the network loop without ever waiting on the
 // server. Each has a deadline, and an answer is bounded in size.
-#include <string.h>
 
 #include "core.h"
 #include "text_routines.h"
@@ -19,18 +18,6 @@ constexpr const char* kBuddyNotice =
     "\"Yahoo Imports\" group.  Remember, Yahoo! buddies are stored on the server!  Should you choose to remove this "
     "\"Yahoo Imports\" group to do some re-arranging, your buddies will also disappear in the Yahoo! Messenger "
     "client.  Please be sure to re-add them if you still want them on your list.";
-
-std::vector<uint32_t> resolve(const std::string& host) {
-    std::vector<uint32_t> addresses;
-    hostent* entry = gethostbyname(host.c_str());
-    if (!entry || entry->h_addrtype != AF_INET) return addresses;
-    for (char** address = entry->h_addr_list; *address; ++address) {
-        in_addr value;
-        memcpy(&value, *address, sizeof value);
-        addresses.push_back(ntohl(value.s_addr));
-    }
-    return addresses;
-}
 
 // The console line of an exchange whose connection could not be made; an
 // edit's first request fails silently, its follow-up with its own line.
@@ -85,7 +72,7 @@ void PagerCore::startConfig(PagerSession& session) {
 void PagerCore::startExchange(PagerSession& session, HttpExchange& exchange) {
     std::string host = m_settings.prefs.getPrefString(WEB_HOST);
     exchange.port = static_cast<uint16_t>(atoi(m_settings.prefs.getPrefString(WEB_PORT).c_str()));
-    exchange.addresses = resolve(host);
+    exchange.addresses = medium::resolveIpv4(host);
     exchange.deadline = now() + kHttpTimeoutSeconds;
     if (exchange.addresses.empty()) {
         m_outbox.printToConsole(session, "Fatal Error: Failed to look up server (%s).", host.c_str());

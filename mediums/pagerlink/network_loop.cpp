@@ -4,10 +4,8 @@
 // timeout) and serves what became ready. It never blocks on a peer, and
 // never waits with the lock held.
 #include <stdio.h>
-#include <string.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "handlers.h"
 #include "wire/bodies.h"
@@ -21,26 +19,9 @@ namespace {
 // Bytes read from one connection per cycle, so one busy peer cannot starve
 // the rest.
 constexpr size_t kReadPerCycle = 256 * 1024;
-// A timer that stays due although its work was done is looked at again
-// after this long rather than at once.
-constexpr int kStillDueMs = 1000;
 // The debug file of packets of the newer protocol version stops growing here.
 constexpr long kDumpLimit = 1024 * 1024;
 constexpr const char* kDumpPath = "c:\\yahoo.v2";
-
-constexpr time_t kNever = std::numeric_limits<time_t>::max();
-
-std::vector<uint32_t> resolveServer(const std::string& host) {
-    std::vector<uint32_t> addresses;
-    hostent* entry = gethostbyname(host.c_str());
-    if (!entry || entry->h_addrtype != AF_INET) return addresses;
-    for (char** address = entry->h_addr_list; *address; ++address) {
-        in_addr value;
-        memcpy(&value, *address, sizeof value);
-        addresses.push_back(ntohl(value.s_addr));
-    }
-    return addresses;
-}
 
 }  // namespace
 
@@ -60,7 +41,7 @@ void PagerCore::runNetworkLoop() {
 
 void PagerCore::runCycle(int waitLimitMs) {
     std::vector<Watched> watched;
-    int timeoutMs = -1;
+    time_t nearest = medium::kNoTimer;
     {
         Guard guard(*this);
         for (auto& session : m_sessions) {
@@ -71,7 +52,6 @@ void PagerCore::runCycle(int waitLimitMs) {
             PagerSession* session = (it++)->get();
             if (session->down) takeDown(session);
         }
-        time_t nearest = kNever;
         for (auto& owned : m_sessions) {
             PagerSession& session = *owned;
             checkExchangeDeadlines(session);
@@ -86,12 +66,12 @@ void PagerCore::runCycle(int waitLimitMs) {
             nearest = std::min(nearest, nextTimer(session));
         }
         watch(watched);
-        if (nearest != kNever) {
-            time_t left = nearest - now();
-            timeoutMs = left > 0 ? static_cast<int>(std::min<time_t>(left, 24 * 3600)) * 1000 : kStillDueMs;
-        }
     }
-    if (waitLimitMs >= 0 && (timeoutMs < 0 || timeoutMs > waitLimitMs)) timeoutMs = waitLimitMs;
+    // Reckoned once the routes queued above went out, so a clock that moved
+    // meanwhile (a test's, once it saw them) counts: a timer due by then is
+    // served at once (every timer's work moves it on, so none stays due),
+    // and one that jumps later is seen within a second.
+    int timeoutMs = medium::waitTimeoutMs(nearest, now(), waitLimitMs, 0, medium::kLongestWaitMs);
 
     // The wait, without the lock: the GUI thread uses the lists meanwhile.
     int ready = m_poll.wait(timeoutMs);
@@ -147,7 +127,7 @@ void PagerCore::watch(std::vector<Watched>& watched) {
 }
 
 time_t PagerCore::nextTimer(PagerSession& session) {
-    time_t nearest = kNever;
+    time_t nearest = medium::kNoTimer;
     if (session.signOn && !session.signOn->done) nearest = std::min(nearest, session.signOn->deadline);
     for (auto& edit : session.edits)
         if (!edit->done) nearest = std::min(nearest, edit->deadline);
@@ -200,7 +180,7 @@ void PagerCore::prepareReconnect(PagerSession& session) {
         if (m_settings.prefs.getPrefInt(AUTO_RECONNECT))
             m_outbox.printToConsole(session, "Will attempt 10 connections with 15 second intervals.");
         std::string server = m_settings.prefs.getPrefString(SERVER);
-        if (resolveServer(server).empty())
+        if (medium::resolveIpv4(server).empty())
             m_outbox.printToConsole(session, "Failure resolving \"%s\"!  Attempting to connect to a known server...",
                                     server.c_str());
         else
@@ -247,7 +227,7 @@ void PagerCore::markIdle(PagerSession& session) {
 // server's addresses from the session's index on.
 void PagerCore::connectPager(PagerSession& session, bool reconnecting) {
     std::string server = m_settings.prefs.getPrefString(SERVER);
-    std::vector<uint32_t> addresses = resolveServer(server);
+    std::vector<uint32_t> addresses = medium::resolveIpv4(server);
     uint16_t port = static_cast<uint16_t>(atoi(m_settings.prefs.getPrefString(PORT).c_str()));
     if (session.addressIndex < 0 || static_cast<size_t>(session.addressIndex) >= addresses.size())
         session.addressIndex = 0;

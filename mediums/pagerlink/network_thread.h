@@ -3,30 +3,13 @@
 #pragma once
 
 #include "core.h"
-#include "windef.h"
+#include "loop_thread.h"
 
 namespace yahoo {
 
-class NetworkThread {
-public:
-    explicit NetworkThread(PagerCore& core) : m_core(core) {}
-    ~NetworkThread() { stop(); }
-    NetworkThread(const NetworkThread&) = delete;
-    NetworkThread& operator=(const NetworkThread&) = delete;
+// The thread's body (it starts WinSock, then the loop).
+void runNetworkThread(PagerCore& core);
 
-    bool start();
-    // Raises the stop flag and waits until the loop has ended, serving the
-    // loop's sends to this thread meanwhile; from the network thread itself
-    // it only raises the flag.
-    void stop();
-
-private:
-    static DWORD WINAPI threadProc(LPVOID parameter);
-    void autoConnect();
-
-    PagerCore& m_core;
-    HANDLE m_thread = nullptr;
-    DWORD m_threadId = 0;
-};
+using NetworkThread = medium::NetworkThread<PagerCore>;
 
 }  // namespace yahoo

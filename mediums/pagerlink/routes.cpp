@@ -3,27 +3,15 @@
 #include "routes.h"
 
 #include <stdarg.h>
-#include <stdio.h>
 
 #include "records.h"
 
 namespace yahoo {
 
-namespace {
-
-
-std::string formatLine(const char* format, va_list values) {
-    char line[medium::kTextLineLimit + 1] = {};
-    vsnprintf(line, sizeof line, format, values);
-    return line;
-}
-
-}  // namespace
-
 void PagerOutbox::printToConsole(const PagerSession& session, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    std::string line = formatLine(format, values);
+    std::string line = medium::formatTextLine(format, values);
     va_end(values);
     queue([cid = session.cid, line](medium::MediumRoutes& routes) {
         routes.sendTextLine(cid, MEDIUM_YAHOO, nullptr, line.c_str());
@@ -33,7 +21,7 @@ void PagerOutbox::printToConsole(const PagerSession& session, const char* format
 void PagerOutbox::printToWindow(int32_t cid, const std::string& windowName, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    std::string line = formatLine(format, values);
+    std::string line = medium::formatTextLine(format, values);
     va_end(values);
     queue([cid, windowName, line](medium::MediumRoutes& routes) {
         routes.sendTextLine(cid, MEDIUM_YAHOO, windowName.c_str(), line.c_str());

@@ -14,6 +14,7 @@
 
 #include "route_buddy.h"
 #include "route_queue.h"
+#include "self_message_box.h"
 #include "route_talk.h"
 #include "windef.h"
 
@@ -25,7 +26,7 @@ struct SessionBuddy;
 // Self events: what the network thread asks the GUI thread to show.
 enum SelfEventAction : int32_t {
     SELF_BUDDY_ALERT = 0,   // text: the buddy's ID; value: the alert reason
-    SELF_MESSAGE_BOX = 18,  // text: the message; text2: the caption; value: the icon
+    SELF_MESSAGE_BOX = medium::kSelfMessageBox,  // text: the message; text2: the caption; value: the icon
 };
 
 // The popup menus the medium attaches; a menu that is null is not attached.

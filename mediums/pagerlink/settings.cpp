@@ -24,14 +24,8 @@ constexpr const char* kMainSection = "yahoo";
 // each, and a longer hexadecimal part is cut there.
 constexpr size_t kPasswordLimit = 16;
 
-struct KeyDefault {
-    PagerPref row;
-    const char* key;
-    const char* fallback;  // when the file lacks the key
-};
-
 // In the order they are read.
-constexpr std::array<KeyDefault, 13> kMainKeys = {{
+constexpr std::array<medium::PrefFileKey, 13> kMainKeys = {{
     {AUTO_CONNECT, "autoconnect", "0"},
     {AUTO_RECONNECT, "auto reconnect", "1"},
     {PRIVACY_FLAG, "privacy", "0"},
@@ -48,38 +42,15 @@ constexpr std::array<KeyDefault, 13> kMainKeys = {{
 }};
 
 // In the order they are written: the numbers first, then the texts.
-constexpr std::array<PagerPref, 7> kSavedNumbers = {
+constexpr std::array<size_t, 7> kSavedNumbers = {
     AUTO_CONNECT, AUTO_RECONNECT, PRIVACY_FLAG, SAVE_PASSWORDS, IM_DETACHED, IDLE_TIME, IM_BUDDY_STATUS,
 };
-constexpr std::array<PagerPref, 6> kSavedTexts = {AUTO_CONNECT_SN, PORT, SERVER, LAST_YAHOO_SN, WEB_HOST, WEB_PORT};
+constexpr std::array<size_t, 6> kSavedTexts = {AUTO_CONNECT_SN, PORT, SERVER, LAST_YAHOO_SN, WEB_HOST, WEB_PORT};
 
-const char* keyOf(PagerPref row) {
-    for (const KeyDefault& entry : kMainKeys)
-        if (entry.row == row) return entry.key;
-    return "";
-}
-
-std::string numbered(const char* prefix, size_t number) { return prefix + std::to_string(number); }
-
-// The values of "<prefix>0", "<prefix>1"... up to the first missing one.
-std::vector<std::string> readNumbered(const SettingsFileReader& file, const char* section, const char* prefix) {
-    std::vector<std::string> values;
-    while (std::optional<std::string> value = file.read(section, numbered(prefix, values.size()).c_str()))
-        values.push_back(*value);
-    return values;
-}
+using medium::numberedKey;
+using medium::readNumberedValues;
 
 }  // namespace
-
-AccountProfile* AccountProfileList::addProfile(std::string_view name) {
-    AccountProfile profile;
-    profile.name = name;
-    return &pushFront(std::move(profile));
-}
-
-AccountProfile* AccountProfileList::findProfile(std::string_view name) {
-    return findFirst([&](const AccountProfile& profile) { return profile.name == name; });
-}
 
 std::string formatAccountValue(const medium::SavedAccount& account, bool withPasswords) {
     if (!withPasswords || !account.password || account.password->empty()) return account.name;
@@ -115,29 +86,25 @@ PagerSettings::PagerSettings()
           {"WEB_PORT", PrefType::Text, 0, {}},
       } {
     // Before a file is read, the table holds what reading no file gives.
-    for (const KeyDefault& entry : kMainKeys) prefs.setPrefFromText(entry.row, entry.fallback);
+    for (const medium::PrefFileKey& entry : kMainKeys) prefs.setPrefFromText(entry.row, entry.fallback);
 }
 
 void PagerSettings::loadSettings(const std::string& configDirectory) {
     SettingsFileReader file(configDirectory + kFileName);
-    for (const KeyDefault& entry : kMainKeys)
-        prefs.setPrefFromText(entry.row, file.read(kMainSection, entry.key, entry.fallback).c_str());
+    medium::readPrefKeys(file, kMainSection, kMainKeys, prefs);
 
     // Each list adds at its front: reading from the last value keeps the
     // file's order.
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
-    std::vector<std::string> values = readNumbered(file, "yahoo accounts", "n");
+    std::vector<std::string> values = readNumberedValues(file, "yahoo accounts", "n");
     for (auto it = values.rbegin(); it != values.rend(); ++it) readAccountValue(*it, withPasswords, accounts);
 
-    values = readNumbered(file, "yahoo alerts", "r");
-    for (auto it = values.rbegin(); it != values.rend(); ++it) medium::readAlertValue(*it, alerts);
+    medium::readBuddyAlerts(file, "yahoo alerts", alerts);
 
-    std::vector<std::string> names;
-    while (std::optional<std::string> name = file.read(numbered("profile ", names.size()).c_str(), "name"))
-        names.push_back(*name);
+    std::vector<std::string> names = medium::readProfileNames(file);
     for (size_t n = names.size(); n-- > 0;) {
         AccountProfile* profile = profiles.addProfile(names[n]);
-        std::string section = numbered("profile ", n);
+        std::string section = numberedKey("profile ", n);
         if (auto flag = file.read(section.c_str(), "away flag")) profile->awayReply = atoi(flag->c_str());
         if (auto flag = file.read(section.c_str(), "idle flag")) profile->idleReply = atoi(flag->c_str());
         if (auto text = file.read(section.c_str(), "idle msg")) profile->idleMessage = *text;
@@ -148,24 +115,19 @@ void PagerSettings::loadSettings(const std::string& configDirectory) {
 bool PagerSettings::saveSettings(const std::string& configDirectory) const {
     SettingsFileWriter file;
     file.section(kMainSection);
-    for (PagerPref row : kSavedNumbers) file.writeInt(keyOf(row), prefs.getPrefInt(row));
-    for (PagerPref row : kSavedTexts)
-        if (std::optional<std::string> text = prefs.getPrefText(row)) file.write(keyOf(row), *text);
+    medium::writePrefKeys(file, kMainKeys, kSavedNumbers, kSavedTexts, prefs);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
     file.section("yahoo accounts");
     size_t n = 0;
     for (const medium::SavedAccount& account : accounts)
-        file.write(numbered("n", n++), formatAccountValue(account, withPasswords));
+        file.write(numberedKey("n", n++), formatAccountValue(account, withPasswords));
 
-    file.section("yahoo alerts");
-    n = 0;
-    for (const medium::BuddyAlert& alert : alerts)
-        if (alert.saved == 1) file.write(numbered("r", n++), medium::formatAlertValue(alert));
+    medium::writeBuddyAlerts(file, "yahoo alerts", alerts);
 
     n = 0;
     for (const AccountProfile& profile : profiles) {
-        file.section(numbered("profile ", n++));
+        file.section(numberedKey("profile ", n++));
         file.write("name", profile.name);
         file.writeInt("away flag", profile.awayReply);
         file.writeInt("idle flag", profile.idleReply);

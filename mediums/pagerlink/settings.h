@@ -54,12 +54,8 @@ struct AccountProfile {
     medium::StringList blockList;
 };
 
-class AccountProfileList : public medium::RecordList<AccountProfile> {
-public:
-    AccountProfile* addProfile(std::string_view name);
-    // Letter case counts.
-    AccountProfile* findProfile(std::string_view name);
-};
+// Found by name, letter case counting.
+using AccountProfileList = medium::ProfileList<AccountProfile>;
 
 // Everything the medium remembers between runs. The network and GUI threads
 // share it; the medium's lock guards the lists, the table guards itself.

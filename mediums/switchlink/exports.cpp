@@ -18,7 +18,7 @@ namespace {
 using namespace msn;
 
 struct Medium {
-    Medium(HWND hostWindow, int32_t number) : sink(hostWindow), core(settings, &sink, number), thread(core) {}
+    Medium(HWND hostWindow, int32_t number) : sink(hostWindow), core(settings, &sink, number), thread(core, runNetworkThread) {}
     MsnSettings settings;
     medium::HostWindowSink sink;
     MsnCore core;

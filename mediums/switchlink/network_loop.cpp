@@ -4,7 +4,6 @@
 // became ready: connects, proxy replies, lines read, queued sends drained.
 // It never blocks on a peer, and never waits with the lock held.
 #include <algorithm>
-#include <limits>
 
 #include "core.h"
 #include "dispatch.h"
@@ -18,9 +17,6 @@ namespace {
 // Bytes read from one link per cycle, so one busy peer cannot starve the
 // rest.
 constexpr size_t kReadPerCycle = 256 * 1024;
-// The longest wait: a clock that jumps (a suspended machine's, a test's) is
-// seen within a second, so a timer due by the clock is never left waiting.
-constexpr int kLongestWaitMs = 1000;
 
 constexpr const char* kSwitchboardFailed =
     "Connection to switchboard failed.  This may or may not effect a conversation you recently attempted to start.";
@@ -45,8 +41,7 @@ void MsnCore::runNetworkLoop() {
 
 void MsnCore::runCycle(int waitLimitMs) {
     std::vector<Watched> watched;
-    int timeoutMs = -1;
-    time_t nearest = std::numeric_limits<time_t>::max();
+    time_t nearest = medium::kNoTimer;
     {
         Guard guard(*this);
         for (auto it = m_sessions.begin(); it != m_sessions.end();) {
@@ -70,11 +65,7 @@ void MsnCore::runCycle(int waitLimitMs) {
     }
     // Reckoned once the routes queued above went out, so a clock that moved
     // meanwhile (a test's, once it saw them) counts.
-    if (nearest != std::numeric_limits<time_t>::max()) {
-        time_t left = nearest - now();
-        timeoutMs = left > 0 ? kLongestWaitMs : 0;
-    }
-    if (waitLimitMs >= 0 && (timeoutMs < 0 || timeoutMs > waitLimitMs)) timeoutMs = waitLimitMs;
+    int timeoutMs = medium::waitTimeoutMs(nearest, now(), waitLimitMs, 0, medium::kLongestWaitMs);
 
     // The wait, without the lock: the GUI thread uses the lists meanwhile.
     int ready = m_poll.wait(timeoutMs);
@@ -217,7 +208,7 @@ void MsnCore::markIdle(MsnSession& session) {
 }
 
 time_t MsnCore::nextTimer(MsnSession& session) {
-    if (session.idle || session.away) return std::numeric_limits<time_t>::max();
+    if (session.idle || session.away) return medium::kNoTimer;
     return session.lastActivity + kIdleSeconds;
 }
 

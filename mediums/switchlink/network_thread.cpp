@@ -1,4 +1,4 @@
-// Starting and stopping the network thread.
+// The network thread's body.
 #include "network_thread.h"
 
 #include "winbase.h"
@@ -6,40 +6,35 @@
 
 namespace msn {
 
-void NetworkThread::stop() {
-    if (!m_thread.running()) return;
-    m_core.requestStop();
-    m_thread.join();
-}
+namespace {
 
-void NetworkThread::autoConnect() {
-    MsnSettings& settings = m_core.settings();
+void autoConnect(MsnCore& core) {
+    MsnSettings& settings = core.settings();
     std::string name = settings.prefs.getPrefString(AUTO_CONNECT_MSN_UNAME);
     if (!settings.prefs.getPrefInt(AUTO_CONNECT_MSN) || name == "-") return;
-    MsnCore::Guard guard(m_core);
+    MsnCore::Guard guard(core);
     medium::SavedAccount* saved = settings.accounts.findExact(name);
     if (!medium::isFound(saved) || !saved->password || saved->password->empty()) return;
     std::string displayName = saved->profileName.empty() ? saved->name : saved->profileName;
-    if (!m_core.createSession(guard, saved->name, *saved->password, displayName))
-        m_core.outbox().selfEvent(-1, SELF_MESSAGE_BOX, "Error creating MSN connection.", MB_OK, "Error");
+    if (!core.createSession(guard, saved->name, *saved->password, displayName))
+        core.outbox().selfEvent(-1, SELF_MESSAGE_BOX, "Error creating MSN connection.", MB_OK, "Error");
 }
 
-void NetworkThread::run() {
+}  // namespace
+
+void runNetworkThread(MsnCore& core) {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 0), &data) != 0) {
-        m_core.outbox().selfEvent(-1, SELF_MESSAGE_BOX,
-                                        "Tessivar requires at least WinSock 2.0.  Please upgrade your version of "
-                                        "WinSock before continuing!  Thanks.",
-                                        MB_OK, "Fatal Winsock Error");
-        m_core.outbox().flush();
+        core.outbox().selfEvent(-1, SELF_MESSAGE_BOX, medium::kWinSockTooOld, MB_OK, medium::kWinSockTooOldCaption);
+        core.outbox().flush();
         return;
     }
     {
-        MsnCore::Guard guard(m_core);
-        m_core.transactionIds(guard).seed(static_cast<uint32_t>(tvTime(nullptr)));
+        MsnCore::Guard guard(core);
+        core.transactionIds(guard).seed(static_cast<uint32_t>(tvTime(nullptr)));
     }
-    autoConnect();
-    m_core.runNetworkLoop();
+    autoConnect(core);
+    core.runNetworkLoop();
     WSACleanup();
 }
 

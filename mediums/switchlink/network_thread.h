@@ -7,24 +7,9 @@
 
 namespace msn {
 
-class NetworkThread {
-public:
-    explicit NetworkThread(MsnCore& core) : m_core(core) {}
-    ~NetworkThread() { stop(); }
-    NetworkThread(const NetworkThread&) = delete;
-    NetworkThread& operator=(const NetworkThread&) = delete;
+// The thread's body (it starts WinSock, then the loop).
+void runNetworkThread(MsnCore& core);
 
-    bool start() { return m_thread.start([this] { run(); }); }
-    // Raises the stop flag and waits until the loop has ended; from the
-    // network thread itself it only raises the flag.
-    void stop();
-
-private:
-    void run();
-    void autoConnect();
-
-    MsnCore& m_core;
-    medium::LoopThread m_thread;
-};
+using NetworkThread = medium::NetworkThread<MsnCore>;
 
 }  // namespace msn

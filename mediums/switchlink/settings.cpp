@@ -55,26 +55,9 @@ constexpr std::array<size_t, 9> kSavedTexts = {
 };
 
 using medium::numberedKey;
-
-// The values of "<prefix>0", "<prefix>1"... up to the first missing one.
-std::vector<std::string> readNumbered(const SettingsFileReader& file, const char* section, const char* prefix) {
-    std::vector<std::string> values;
-    while (std::optional<std::string> value = file.read(section, numberedKey(prefix, values.size()).c_str()))
-        values.push_back(*value);
-    return values;
-}
+using medium::readNumberedValues;
 
 }  // namespace
-
-AccountProfile* AccountProfileList::addProfile(std::string_view name) {
-    AccountProfile profile;
-    profile.name = name;
-    return &pushFront(std::move(profile));
-}
-
-AccountProfile* AccountProfileList::findProfile(std::string_view name) {
-    return findFirst([&](const AccountProfile& profile) { return profile.name == name; });
-}
 
 medium::SavedAccount* MsnSavedAccounts::findExact(std::string_view name) {
     return findFirst([&](const medium::SavedAccount& account) { return account.name == name; });
@@ -157,19 +140,16 @@ void MsnSettings::loadSettings(const std::string& configDirectory) {
     // Each list adds at its front: reading from the last value keeps the
     // file's order.
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
-    std::vector<std::string> values = readNumbered(file, "msn accounts", "n");
+    std::vector<std::string> values = readNumberedValues(file, "msn accounts", "n");
     for (auto it = values.rbegin(); it != values.rend(); ++it) readAccountValue(*it, withPasswords, accounts);
 
-    values = readNumbered(file, "msn alerts", "r");
-    for (auto it = values.rbegin(); it != values.rend(); ++it) medium::readAlertValue(*it, alerts);
+    medium::readBuddyAlerts(file, "msn alerts", alerts);
 
-    std::vector<std::string> names;
-    while (std::optional<std::string> name = file.read(numberedKey("profile ", names.size()).c_str(), "name"))
-        names.push_back(*name);
+    std::vector<std::string> names = medium::readProfileNames(file);
     for (size_t n = names.size(); n-- > 0;) {
         AccountProfile* profile = profiles.addProfile(names[n]);
         std::string section = numberedKey("profile ", n);
-        values = readNumbered(file, section.c_str(), "reverse");
+        values = readNumberedValues(file, section.c_str(), "reverse");
         for (auto it = values.rbegin(); it != values.rend(); ++it) profile->reverseUsers.addStringItem(*it);
     }
 }
@@ -185,10 +165,7 @@ bool MsnSettings::saveSettings(const std::string& configDirectory) const {
     for (const medium::SavedAccount& account : accounts)
         file.write(numberedKey("n", n++), formatAccountValue(account, withPasswords));
 
-    file.section("msn alerts");
-    n = 0;
-    for (const medium::BuddyAlert& alert : alerts)
-        if (alert.saved == 1) file.write(numberedKey("r", n++), medium::formatAlertValue(alert));
+    medium::writeBuddyAlerts(file, "msn alerts", alerts);
 
     n = 0;
     for (const AccountProfile& profile : profiles) {

@@ -55,12 +55,8 @@ struct AccountProfile {
     medium::StringList reverseUsers;
 };
 
-class AccountProfileList : public medium::RecordList<AccountProfile> {
-public:
-    AccountProfile* addProfile(std::string_view name);
-    // Letter case counts.
-    AccountProfile* findProfile(std::string_view name);
-};
+// Found by name, letter case counting.
+using AccountProfileList = medium::ProfileList<AccountProfile>;
 
 // Saved accounts keep the display name where the other mediums keep a
 // profile name; empty means none.

@@ -147,6 +147,29 @@ std::vector<time_t> attemptsAgainst(time_t dropAfter) {
     return attempts;
 }
 
+TEST(PollSet, TheWaitLastsUntilTheNearestTimerWithinTheCallersLimit) {
+    struct Case {
+        time_t nearest;
+        int limitMs, dueMs, expected;
+        int longestMs = 24 * 3600 * 1000;
+    };
+    constexpr time_t now = 1000;
+    const Case cases[] = {
+        {medium::kNoTimer, -1, 0, -1},        // sockets alone
+        {medium::kNoTimer, 250, 0, 250},      // the caller's limit
+        {now + 3, -1, 0, 3000},               // whole seconds to the timer
+        {now + 3, 500, 0, 500},               // the limit is nearer
+        {now, -1, 0, 0},                      // due now: served at once
+        {now - 5, -1, 700, 700},              // overdue: the medium's choice
+        {now + 5 * 24 * 3600, -1, 0, 24 * 3600 * 1000},  // at most a day
+        {now + 30, -1, 0, 1000, medium::kLongestWaitMs},  // or at most the longest wait
+        {now + 30, 250, 0, 250, medium::kLongestWaitMs},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(medium::waitTimeoutMs(c.nearest, now, c.limitMs, c.dueMs, c.longestMs), c.expected)
+            << c.nearest - now;
+}
+
 TEST(ReconnectSchedule, AServerDroppingEveryConnectionGetsTheSpacingAndTheCap) {
     std::vector<time_t> quick = attemptsAgainst(1);
     ASSERT_EQ(quick.size(), 9u);

@@ -3,31 +3,16 @@
 // packets framed, parsed and routed.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <string>
 
 #include "core.h"
+#include "counting_sink.h"
 #include "handlers.h"
 #include "scripted_peer.h"
 
 using namespace yahoo;
 
 namespace {
-
-// Counts what arrives; records nothing else.
-class CountingSink : public medium::RouteSink {
-public:
-    LRESULT deliver(RouteHeader& header, void* record) override {
-        ++routed;
-        if (std::string(header.target) == "talk" && header.event == TALK_TEXT_LINE) {
-            auto* line = static_cast<TextLineRecord*>(record);
-            if (std::string(line->text) == "You have successfully connected to Yahoo! Messenger.") ++signedOn;
-        }
-        return 0;
-    }
-    std::atomic<int> routed{0};
-    std::atomic<int> signedOn{0};
-};
 
 void LogOnWithTwoThousandBuddiesInTwentyGroups(benchmark::State& state) {
     constexpr int kGroups = 20;
@@ -40,7 +25,7 @@ void LogOnWithTwoThousandBuddiesInTwentyGroups(benchmark::State& state) {
     settings.prefs.setPrefText(WEB_HOST, std::string("127.0.0.1"));
     settings.prefs.setPrefText(WEB_PORT, std::to_string(server.port("http")));
     settings.prefs.setPrefInt(AUTO_RECONNECT, 0);
-    CountingSink sink;
+    medium::CountingSink sink("You have successfully connected to Yahoo! Messenger.");
     PagerCore core(settings, &sink, 1);
     {
         // The buddy list knows them all, as at every log-on but the first.
@@ -93,7 +78,7 @@ void TenThousandStatusPacketsParsedAndRouted(benchmark::State& state) {
         stream += yhoo(3, "2," + id + "(99),out for lunch\x01,0,0,0,0,0," + id + "(0),0,0,0,0,0,");
     }
     PagerSettings settings;
-    CountingSink sink;
+    medium::CountingSink sink("You have successfully connected to Yahoo! Messenger.");
     PagerCore core(settings, &sink, 1);
     PagerSession* session = nullptr;
     {

@@ -126,10 +126,10 @@ TEST(YahooEndToEnd, LogsInChatsBothWaysGoesAwayAndComesBack) {
         EXPECT_FALSE(yahoo.consoleHas("Lost connection"));
 
         // Keep-alive after a minute, idle after the idle time.
-        yahoo.advance(60 * 1000);
-        ASSERT_TRUE(server.waitForLine("PAGER RECV service=18"));
-        yahoo.advance(15 * 60 * 1000);
-        ASSERT_TRUE(server.waitForLine("PAGER RECV service=3 type=0 login=me name=me text=999"));
+        ASSERT_TRUE(yahoo.advanceUntil(60 * 1000, [&] { return server.count("PAGER RECV service=18") > 0; }));
+        ASSERT_TRUE(yahoo.advanceUntil(15 * 60 * 1000, [&] {
+            return server.count("PAGER RECV service=3 type=0 login=me name=me text=999") > 0;
+        }));
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("You have been marked as idle."); }));
         yahoo.onGui([] { program_fixture::saveScreenSnapshot("yahoo_conversation"); });
     }), 0);
@@ -197,8 +197,7 @@ TEST(YahooEndToEnd, AStalledWebServerFailsTheLoginWithoutFreezingTheWindow) {
         ASSERT_TRUE(server.waitForLine("HTTP GET /config/ncclogin"));
         // The GUI thread answers while the web server says nothing.
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("Fetching cookies..."); }));
-        yahoo.advance(31 * 1000);
-        ASSERT_TRUE(yahoo.eventually([&] {
+        ASSERT_TRUE(yahoo.advanceUntil(31 * 1000, [&] {
             return yahoo.consoleHas("did not answer within 30 seconds") &&
                    yahoo.consoleHas("Failure while fetching cookies.  Disconnecting.");
         }));
@@ -217,7 +216,7 @@ TEST(YahooEndToEnd, ARefusedPasswordHoldsTheSession) {
                    yahoo.consoleHas("Failure while fetching cookies.  Disconnecting.");
         }));
         // Held down: no retry, even with reconnects on.
-        yahoo.advance(60 * 1000);
+        testapi::advanceClock(60 * 1000);
         EXPECT_FALSE(server.waitForLine("LOGIN me refused", 0.5, 2));
         EXPECT_EQ(server.count("PAGER CONNECT"), 0u);
     }), 0);
@@ -243,8 +242,7 @@ TEST(YahooEndToEnd, ADroppedConnectionComesBackOnTheSchedule) {
         ASSERT_TRUE(server.commandAndWait("raw 58585858"));
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("(Unknown header)!"); }));
         EXPECT_FALSE(server.waitForLine("PAGER LOGON ok", 0.3, 3));
-        yahoo.advance(15 * 1000);
-        ASSERT_TRUE(server.waitForLine("PAGER LOGON ok", 10, 3));
+        ASSERT_TRUE(yahoo.advanceUntil(15 * 1000, [&] { return server.count("PAGER LOGON ok") == 3; }));
         EXPECT_TRUE(yahoo.consoleHas("attempt #2."));
     }), 0);
 }

@@ -2,31 +2,16 @@
 // and 10,000 MSG lines framed, dispatched and routed on a switchboard.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <string>
 
 #include "core.h"
+#include "counting_sink.h"
 #include "dispatch.h"
 #include "scripted_peer.h"
 
 using namespace msn;
 
 namespace {
-
-// Counts what arrives; records nothing else.
-class CountingSink : public medium::RouteSink {
-public:
-    LRESULT deliver(RouteHeader& header, void* record) override {
-        ++routed;
-        if (std::string(header.target) == "talk" && header.event == TALK_TEXT_LINE) {
-            auto* line = static_cast<TextLineRecord*>(record);
-            if (std::string(line->text) == "Your display name has been set.") ++signedOn;
-        }
-        return 0;
-    }
-    std::atomic<int> routed{0};
-    std::atomic<int> signedOn{0};
-};
 
 void SignOnWithFiveThousandBuddies(benchmark::State& state) {
     constexpr int kBuddies = 5000;
@@ -36,7 +21,7 @@ void SignOnWithFiveThousandBuddies(benchmark::State& state) {
     settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
     settings.prefs.setPrefText(PORT, std::to_string(server.port("ds")));
     settings.prefs.setPrefInt(AUTO_RECONNECT, 0);
-    CountingSink sink;
+    medium::CountingSink sink("Your display name has been set.");
     MsnCore core(settings, &sink, 1);
     {
         // The buddy list knows them all: nothing is imported or removed.
@@ -79,7 +64,7 @@ void TenThousandMessagesFramedAndRouted(benchmark::State& state) {
     MsnSettings settings;
     settings.prefs.setPrefText(SERVER, std::string("127.0.0.1"));
     settings.prefs.setPrefText(PORT, std::string("9"));
-    CountingSink sink;
+    medium::CountingSink sink("Your display name has been set.");
     MsnCore core(settings, &sink, 1);
     MsnSession* session;
     Switchboard* board;

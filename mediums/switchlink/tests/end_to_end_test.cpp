@@ -96,10 +96,9 @@ TEST(MsnEndToEnd, SignsOnChatsBothWaysWithAThirdPersonAndTakesMail) {
             [&] { return msn.consoleHas("You have 3 unread messages in your inbox and 1 unread folders."); }));
         EXPECT_EQ(countWith(msn.consoleLines(), "unread messages"), 1u);
         msn.onGui([] { program_fixture::saveScreenSnapshot("msn_console"); });
+        HWND shown = msn.talkWindow(window);
         msn.onGui([&] {
-            HMODULE talk = GetModuleHandle((msn.program().dir + "talk.dll").c_str());
-            auto windowOf = reinterpret_cast<TalkTestWindowFn>(reinterpret_cast<void*>(GetProcAddress(talk, "talkTestWindow")));
-            SetWindowPos(windowOf(window, MEDIUM_MSN, 0), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetWindowPos(shown, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             program_fixture::saveScreenSnapshot("msn_conversation");
         });
     }), 0);
@@ -287,11 +286,7 @@ TEST(MsnEndToEnd, AConversationComesBackAfterTheLastOneLeft) {
         EXPECT_TRUE(server.waitForLine("\\r\\n\\r\\nafter"));
         EXPECT_EQ(server.count("\\r\\n\\r\\nafter"), 1u);
         // Closing the window ends its switchboard.
-        msn.onGui([&] {
-            HMODULE talk = GetModuleHandle((msn.program().dir + "talk.dll").c_str());
-            auto close = reinterpret_cast<TalkTestCloseFn>(reinterpret_cast<void*>(GetProcAddress(talk, "talkTestClose")));
-            close(window);
-        });
+        msn.closeConversation(window);
         EXPECT_TRUE(server.waitForLine("CLOSED SB", 10, 2));
     }), 0);
 }
