@@ -3,6 +3,8 @@
 // virtual clock, and the statuses the engine's state reports give records.
 #include "deck_program.h"
 
+#include <algorithm>
+
 namespace deck_test {
 namespace {
 
@@ -13,7 +15,13 @@ constexpr int kBytesLeftX = 213;
 constexpr int kFileSizeX = 323;
 constexpr int kTimeLeftX = 433;
 constexpr int kRateX = 543;
-constexpr int kPercentX = 653 + 62;
+// The percentage stands 62 pixels into the last column, less what bar and
+// percentage move left so that "100" ends inside the list (15 pixels are
+// left after the bar).
+int percentX(const Deck& running)
+{
+    return 653 + 62 - std::max(0, running.textWidth("100") - 15);
+}
 constexpr COLORREF kGrey = RGB(112, 112, 112);
 
 void wideWindow(DeckProgram& deck)
@@ -62,7 +70,7 @@ TEST(DccTransfers, ProgressMovesTheBarPercentageRateAndTimeLeft) {
         halfWay = secondRow(running, 3, {"Received: 5000", "Bytes Left: 5000", "File Size: 10000",
                                          "Time Left: 10", "BPS: 500"});
         barHalf = barFilled(running.bar(5), back);
-        halfColour = running.listShows(kPercentX, 4 * running.rowHeight(), "50", RGB(128, 127, 0), back);
+        halfColour = running.listShows(percentX(running), 4 * running.rowHeight(), "50", RGB(128, 127, 0), back);
         activeIcon = running.listShowsIcon(10, 3 * running.rowHeight(), "active");
 
         // The resume offset counts at the next paint, which the running timer brings.
@@ -83,10 +91,7 @@ TEST(DccTransfers, ProgressMovesTheBarPercentageRateAndTimeLeft) {
         running.progress(5, 0, 10000);
         done = secondRow(running, 3, {"Received: 10000", "Bytes Left: 0"});
         barDone = barFilled(running.bar(5), back);
-        // "100" runs past the list's edge; its first stroke shows the colour.
-        for (int x = kPercentX; x < kPercentX + 8; ++x)
-            for (int y = 4 * running.rowHeight(); y < 5 * running.rowHeight(); ++y)
-                doneColour = doneColour || running.listPixel(x, y) == RGB(1, 254, 0);
+        doneColour = running.listShows(percentX(running), 4 * running.rowHeight(), "100", RGB(1, 254, 0), back);
         completeIcon = running.listShowsIcon(10, 3 * running.rowHeight(), "complete");
         running.snapshot("transfer_complete");
     }), 0);
@@ -100,7 +105,7 @@ TEST(DccTransfers, ProgressMovesTheBarPercentageRateAndTimeLeft) {
     EXPECT_EQ(ignored, Lines{});
     EXPECT_EQ(done, Lines{});
     EXPECT_EQ(barDone, 58) << "a 59-pixel icon at 100 % shows 58";
-    EXPECT_TRUE(doneColour) << "100 % is red 1, green 254";
+    EXPECT_TRUE(doneColour) << "100 % shows whole, in red 1, green 254";
     EXPECT_TRUE(completeIcon);
 }
 

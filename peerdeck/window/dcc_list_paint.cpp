@@ -140,7 +140,7 @@ void DccListWindow::paintTransfer(HDC dc, const RowPosition& row, DccTransfer& t
     }
     char percent[16];
     std::snprintf(percent, sizeof percent, "%02d", transfer.percent);
-    text(dc, columns.x[columns.count - 1] + kPercentFromLastColumn, second, percent,
+    text(dc, columns.x[columns.count - 1] + kPercentFromLastColumn - m_percentShift, second, percent,
          percentColour(transfer.percent));
 }
 

@@ -63,6 +63,12 @@ void DccListWindow::createList()
         SIZE size{};
         if (GetTextExtentPoint32(dc, kMeasuredText, static_cast<int>(sizeof kMeasuredText - 1), &size) && size.cy > 0)
             m_rowHeight = size.cy;
+        // The percentage starts where the bar ends; when "100" is wider than
+        // the room left after it, bar and percentage move left together so
+        // that the last digit is not lost at the list's edge.
+        SIZE hundred{};
+        if (GetTextExtentPoint32(dc, "100", 3, &hundred))
+            m_percentShift = std::max(0, static_cast<int>(hundred.cx) - (kBarFromRight - DccProgressBar::kWidth));
         SelectObject(dc, old);
         ReleaseDC(window(), dc);
     }
@@ -116,7 +122,7 @@ void DccListWindow::rebuild(int first)
         if (transfer->bar)
             transfer->bar->hide();
     m_rows = buildRowMap(m_nodes, m_showEmptyFolders, first, m_visibleRows);
-    const int barLeft = clientWidth() - kBarFromRight;
+    const int barLeft = clientWidth() - kBarFromRight - m_percentShift;
     for (const RowMap::Bar& shown : m_rows.bars) {
         if (!shown.transfer->bar)
             continue;

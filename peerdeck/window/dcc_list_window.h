@@ -127,6 +127,7 @@ private:
     RowPosition m_selection;
     bool m_showEmptyFolders = true;
     int m_rowHeight = 15;
+    int m_percentShift = 0;  // pixels bar and percentage move left so "100" fits
     int m_visibleRows = 0;
     HFONT m_rowFont = nullptr;
     bool m_fontAdded = false;
