@@ -11,21 +11,37 @@
 #include "core.h"
 #include "dialogs.h"
 #include "network_thread.h"
-#include "resource_ids.h"
+#include "pages/connection_pages.h"
+#include "pages/preference_pages.h"
+#include "pagerlink_resource_ids.h"
 #include "route_connect.h"
 
 namespace {
 
 using namespace yahoo;
 
+// Destroyed last to first: the thread stops before the windows go, and
+// they before the core.
 struct Medium {
     Medium(HWND hostWindow, HINSTANCE module, int32_t number)
-        : sink(hostWindow), core(settings, &sink, number), dialogs(core, module, hostWindow),
+        : sink(hostWindow),
+          core(settings, &sink, number),
+          pageContext{core, module, hostWindow},
+          dialogs(core, module, hostWindow),
+          preferences(pageContext),
+          connectionPage(pageContext),
+          wizardPage(pageContext),
+          buddyWizardPage(pageContext, wizardPage),
           thread(core, runNetworkThread) {}
     PagerSettings settings;
     medium::HostWindowSink sink;
     PagerCore core;
+    PageContext pageContext;
     PagerDialogs dialogs;
+    PreferencePages preferences;
+    ConnectionPage connectionPage;
+    WizardPage wizardPage;
+    BuddyWizardPage buddyWizardPage;
     NetworkThread thread;
 };
 
@@ -48,7 +64,8 @@ void loadMenus(PagerMenus& menus) {
 }
 
 // Stops the thread and frees everything; the sessions still up send their
-// logoff. Safe to call more than once.
+// logoff, and the pages and dialogs are destroyed. Safe to call more than
+// once.
 void unloadMedium() {
     if (!g_medium) return;
     g_medium->thread.stop();
@@ -124,6 +141,67 @@ void hideAll(void) {
 }
 
 void unload(void) { unloadMedium(); }
+
+// ---- Preference pages --------------------------------------------------------
+
+int32_t getNumPrefEntries(void) { return PreferencePages::kEntries; }
+
+PrefEntry* getPrefEntries(void) { return g_medium ? g_medium->preferences.entries() : nullptr; }
+
+int32_t showPrefs(int32_t, HWND prefsDialog, const char* page) {
+    return g_medium ? g_medium->preferences.show(prefsDialog, page) : 0;
+}
+
+void prefOk(void) {
+    if (g_medium) g_medium->preferences.ok();
+}
+
+void prefApply(void) {
+    if (g_medium) g_medium->preferences.apply();
+}
+
+void prefCancel(void) {
+    if (g_medium) g_medium->preferences.cancel();
+}
+
+// ---- Pages of the Connection Manager and the wizards ---------------------------
+
+int32_t showConnectionDialog(int32_t show, HWND dialog) {
+    return g_medium ? g_medium->connectionPage.show(show != 0, dialog) : 0;
+}
+
+int32_t connectResult(int32_t chosen) { return g_medium ? g_medium->connectionPage.result(chosen) : 2; }
+
+int32_t showConnectionWizard(int32_t show, HWND wizard) {
+    return g_medium ? g_medium->wizardPage.show(show == 1, wizard) : 0;
+}
+
+int32_t connectionWizardOk(void) {
+    if (g_medium) g_medium->wizardPage.ok();
+    return 0;
+}
+
+int32_t connectionWizardCancel(void) {
+    if (g_medium) g_medium->wizardPage.destroy();
+    return 0;
+}
+
+// Only the first four arguments are read: the medium imports no old lists.
+int32_t buddyWizardShow(int32_t mode, HWND dialog, const char* group, const char* buddy, int32_t, int32_t,
+                        const char*) {
+    return g_medium ? g_medium->buddyWizardPage.show(mode, dialog, group, buddy) : 0;
+}
+
+int32_t buddyWizardOk(void) {
+    if (g_medium) g_medium->buddyWizardPage.destroy();
+    return 0;
+}
+
+void buddyWizardCancel(void) {
+    if (g_medium) g_medium->buddyWizardPage.destroy();
+}
+
+// ---- Routed events ---------------------------------------------------------------
 
 int32_t addCompPtr(int32_t event, void* payload) {
     if (!g_medium) return 0;

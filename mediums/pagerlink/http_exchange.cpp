@@ -3,6 +3,7 @@
 // until the server closes, by the network loop without ever waiting on the
 // server. Each has a deadline, and an answer is bounded in size.
 
+#include "connect_events.h"
 #include "core.h"
 #include "text_routines.h"
 #include "winbase.h"
@@ -259,6 +260,8 @@ void PagerCore::applyConfig(PagerSession& session, const ConfigReply& reply) {
                 other->buddies.add({id, id, group, key});
             }
             m_outbox.newBuddyEntry(group, "Yahoo Imports", key, id);
+            // The entry's row gets the medium's menu once the buddy list filed it.
+            attachRowMenu(*this, held(), id, key);
         }
     }
     session.loginId = reply.loginId.value_or(session.screenName);

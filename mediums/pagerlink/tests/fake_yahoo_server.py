@@ -13,10 +13,13 @@ client's fixed 1128-byte "YPNS2.0" packets and writes "YHOO" packets with a
 104-byte header and a counted body; a packet that breaks the format is
 logged as MALFORMED and the connection closed.
 
-Start: fake_yahoo_server.py --account ID:PASSWORD [--identities A,B]
-       [--login-id ID] [--cookie-n N]
-It prints "READY http=<port> pager=<port>" and reads commands, one a line,
-from standard input (in TEXT, \\xNN stands for the byte NN):
+Start: fake_yahoo_server.py --account ID:PASSWORD [--account ID:PASSWORD ...]
+       [--identities A,B] [--login-id ID] [--cookie-n N]
+(the last three for the first account). It prints "READY http=<port>
+pager=<port>" and reads commands, one a line, from standard input (in TEXT,
+\\xNN stands for the byte NN). A command is for the first account, or for
+the account ID with the prefix "@ID ": its groups and ignore list, or the
+pager connection it logged on with (without a logon yet, the newest one):
 
   group NAME ID,ID,...          the account's server group NAME holds the IDs
   groups COUNT PER_GROUP        COUNT groups "Group1".. of PER_GROUP IDs "buddyN"
@@ -40,6 +43,7 @@ Log lines on standard output:
   PAGER RECV service=S type=T login=L name=N text=TEXT
   PAGER LOGON ok|bad
   MALFORMED TEXT
+  DONE WORD                     a command carried out ("@ID" or its verb)
 """
 
 import argparse
@@ -109,9 +113,10 @@ def recv_exact(sock, count):
 
 
 class Server:
-    def __init__(self, account):
-        self.account = account
-        self.pager = None
+    def __init__(self, accounts):
+        self.accounts = accounts  # in the order given; the first is the default
+        self.pager = None  # the newest pager connection
+        self.pagers = {}  # account ID to the connection that logged on with it
         self.stall = False
         self.http_listener = self.listen()
         self.pager_listener = self.listen()
@@ -178,16 +183,17 @@ class Server:
             value = urllib.parse.unquote_to_bytes(value).decode("latin-1")
             params[key] = value
             log("HTTP QUERY %s=%s" % (key, shown(value.encode("latin-1"))))
-        account = self.account
         head = b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n"
         if path == "/config/ncclogin":
-            if params.get("login") == account.sn and params.get("passwd") == account.password:
+            account = self.find(params.get("login"))
+            if account and params.get("passwd") == account.password:
                 log("LOGIN %s ok" % account.sn)
                 return head + ("Set-Cookie: %s; expires=Thu, 15 Apr 2010 20:00:00 GMT; path=/; "
                                "domain=.yahoo.com\r\n\r\nOK\r\n" % account.cookie()).encode("latin-1")
             log("LOGIN %s refused" % params.get("login"))
             return head + b"\r\nERROR: Invalid NCC Login\r\n"
-        if headers.get("cookie") != account.cookie():
+        account = next((a for a in self.accounts if a.cookie() == headers.get("cookie")), None)
+        if not account:
             log("CONFIG bad-cookie" if path == "/config/get_buddylist" else "EDIT bad-cookie")
             return head + b"\r\n"
         if path == "/config/get_buddylist":
@@ -226,12 +232,13 @@ class Server:
 
     # ---- Pager ------------------------------------------------------------
 
+    def find(self, sn):
+        return next((a for a in self.accounts if a.sn == sn), None)
+
     def accept_pager(self):
         while True:
             sock, _ = self.pager_listener.accept()
             with LOCK:
-                if self.pager:
-                    self.pager.close()
                 self.pager = sock
             log("PAGER CONNECT")
             threading.Thread(target=self.serve_pager, args=(sock,), daemon=True).start()
@@ -243,6 +250,8 @@ class Server:
             except OSError:
                 packet = None
             if packet is None:
+                with LOCK:
+                    self.pagers = {sn: c for sn, c in self.pagers.items() if c is not sock}
                 log("PAGER CLOSED")
                 return
             magic = packet[0:8]
@@ -260,12 +269,27 @@ class Server:
                 (service, message_type, shown(login), shown(name), shown(text)))
             if service == 1:
                 with LOCK:
-                    expected = ("%s\x01%s" % (self.account.cookie_n, self.account.sn)).encode("latin-1")
-                log("PAGER LOGON %s" % ("ok" if text.startswith(expected) else "bad"))
+                    account = self.find(name.decode("latin-1"))
+                    expected = account and ("%s\x01%s" % (account.cookie_n, account.sn)).encode("latin-1")
+                    if account:
+                        # A second logon of an ID ends the first, as on the real server.
+                        older = self.pagers.get(account.sn)
+                        if older and older is not sock:
+                            try:
+                                older.shutdown(socket.SHUT_RDWR)
+                            except OSError:
+                                pass
+                        self.pagers[account.sn] = sock
+                log("PAGER LOGON %s" % ("ok" if expected and text.startswith(expected) else "bad"))
 
-    def send_pager(self, data, cut=None):
+    def connection(self, account):
+        if account is self.accounts[0] and account.sn not in self.pagers:
+            return self.pager
+        return self.pagers.get(account.sn)
+
+    def send_pager(self, account, data, cut=None):
         with LOCK:
-            sock = self.pager
+            sock = self.connection(account)
         if not sock:
             log("ERROR no pager connection")
             return
@@ -281,8 +305,15 @@ class Server:
     # ---- Commands ---------------------------------------------------------
 
     def command(self, line):
+        first = line.partition(" ")[0]  # what "DONE" repeats, "@ID" or the verb
+        account = self.accounts[0]
+        if line.startswith("@"):
+            sn, _, line = line[1:].partition(" ")
+            account = self.find(sn)
+            if not account:
+                log("ERROR unknown account %s" % sn)
+                return
         verb, _, rest = line.partition(" ")
-        account = self.account
         if verb == "group":
             name, _, ids = rest.rpartition(" ")
             account.group(name)[1].extend(i for i in ids.split(",") if i)
@@ -298,24 +329,27 @@ class Server:
             account.ignored.append(rest)
         elif verb == "packet":
             service, message_type, text = rest.split(" ", 2)
-            self.send_pager(yhoo(int(service), unescape(text), int(message_type)))
+            self.send_pager(account, yhoo(int(service), unescape(text), int(message_type)))
         elif verb == "packets":
             count, service, text = rest.split(" ", 2)
-            self.send_pager(yhoo(int(service), unescape(text)) * int(count))
+            self.send_pager(account, yhoo(int(service), unescape(text)) * int(count))
         elif verb == "split":
             cut, service, message_type, text = rest.split(" ", 3)
-            self.send_pager(yhoo(int(service), unescape(text), int(message_type)), int(cut))
+            self.send_pager(account, yhoo(int(service), unescape(text), int(message_type)), int(cut))
         elif verb == "raw":
-            self.send_pager(bytes.fromhex(rest))
+            self.send_pager(account, bytes.fromhex(rest))
         elif verb == "drop":
             with LOCK:
-                if self.pager:
+                sock = self.connection(account)
+                if sock:
                     try:
-                        self.pager.shutdown(socket.SHUT_RDWR)
+                        sock.shutdown(socket.SHUT_RDWR)
                     except OSError:
                         pass
-                    self.pager.close()
-                    self.pager = None
+                    sock.close()
+                    if self.pager is sock:
+                        self.pager = None
+                    self.pagers = {sn: c for sn, c in self.pagers.items() if c is not sock}
         elif verb == "http-stall":
             self.stall = rest == "on"
         elif verb == "quit":
@@ -323,25 +357,25 @@ class Server:
         else:
             log("ERROR unknown command %s" % verb)
             return
-        log("DONE %s" % verb)
+        log("DONE %s" % first)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--account", required=True)
+    parser.add_argument("--account", required=True, action="append")
     parser.add_argument("--identities")
     parser.add_argument("--login-id")
     parser.add_argument("--cookie-n")
     options = parser.parse_args()
-    sn, password = options.account.split(":", 1)
-    account = Account(sn, password)
+    accounts = [Account(*value.split(":", 1)) for value in options.account]
+    account = accounts[0]
     if options.identities:
         account.identities = options.identities.split(",")
     if options.login_id:
         account.login_id = options.login_id
     if options.cookie_n:
         account.cookie_n = options.cookie_n
-    server = Server(account)
+    server = Server(accounts)
     log("READY http=%d pager=%d" % (server.http_listener.getsockname()[1], server.pager_listener.getsockname()[1]))
     for line in sys.stdin:
         line = line.rstrip("\n")

@@ -7,6 +7,7 @@ namespace {
 
 std::vector<std::string> serverArguments(const ProgramOptions& options) {
     std::vector<std::string> arguments = {"--account", std::string(kScreenName) + ":" + kPassword};
+    for (const std::string& account : options.otherAccounts) arguments.insert(arguments.end(), {"--account", account});
     arguments.insert(arguments.end(), options.serverFlags.begin(), options.serverFlags.end());
     return arguments;
 }
@@ -20,7 +21,7 @@ YahooProgram::YahooProgram(const ProgramOptions& options)
     settings.prefs.setPrefText(PORT, std::to_string(server().port("pager")));
     settings.prefs.setPrefText(WEB_HOST, std::string("127.0.0.1"));
     settings.prefs.setPrefText(WEB_PORT, std::to_string(server().port("http")));
-    settings.prefs.setPrefInt(AUTO_CONNECT, 1);
+    settings.prefs.setPrefInt(AUTO_CONNECT, options.autoConnect ? 1 : 0);
     settings.prefs.setPrefText(AUTO_CONNECT_SN, std::string(kScreenName));
     settings.prefs.setPrefInt(AUTO_RECONNECT, options.autoReconnect);
     settings.accounts.addSavedAccount(kScreenName, options.password.c_str(), nullptr);

@@ -19,9 +19,13 @@ inline const char* kScreenName = "me";
 inline const char* kPassword = "secret";
 
 struct ProgramOptions {
-    std::vector<std::string> serverFlags;  // e.g. "--identities", "me,me2"
+    std::vector<std::string> serverFlags = {};  // e.g. "--identities", "me,me2"
     std::string password = kPassword;
     int autoReconnect = 0;
+    // More accounts the server knows ("ID:PASSWORD"), none of them saved.
+    std::vector<std::string> otherAccounts = {};
+    // Whether the saved account "me" signs on as the medium starts.
+    bool autoConnect = true;
 };
 
 class YahooProgram : public medium_program::MediumProgram {
