@@ -1,0 +1,111 @@
+// pagerlink.dll signed on to the fake servers inside the real host with the
+// real buddy list: the list's Yahoo! entry follows the buddy's presence, a
+// buddy the server's groups hold and the list lacks arrives as a new row,
+// and a buddy added on the medium's page of the buddy wizard reaches the
+// server's group and the list; removed from the list, it leaves the
+// server's group again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "buddy_program.h"
+#include "pagerlink_resource_ids.h"
+#include "scripted_peer.h"
+#include "settings.h"
+#include "testapi/dialogs.h"
+
+namespace {
+
+using namespace buddy_test;
+
+constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
+constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
+constexpr int IDC_WIZARD_MEDIUM = 1041;  // the buddy wizard's choice of medium
+
+// Serves the GUI thread (where the network thread's events arrive) until
+// the condition holds, for at most ten seconds.
+bool waitFor(const Session& session, const std::function<bool()>& condition) {
+    for (int i = 0; i < 2000; ++i) {
+        session.pump();
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // real time: the clock is virtual
+    }
+    return false;
+}
+
+std::string lastBox() {
+    auto boxes = testapi::shownMessageBoxes();
+    return boxes.empty() ? std::string() : boxes.back().caption + ": " + boxes.back().text;
+}
+
+TEST(PagerlinkInTheBuddyList, PresenceNewRowsAndTheBuddyWizardReachTheListAndTheServer) {
+    ScriptedPeer server(FAKE_YAHOO_SERVER, {"--account", "me:secret"});
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(server.commandAndWait("group Friends alice,bob"));
+    BuddyProgram program({"pagerlink.dll"});
+    program.writeUserFile("BuddyList.dat", "TESSIVAR_BUDDYLIST\r\n1 1\r\n1\r\nFriends\r\n1\r\nAlice\r\n1\r\n4\r\n"
+                                           "1:alice:alice\r\nalice\r\n");
+    yahoo::PagerSettings settings;
+    settings.prefs.setPrefText(yahoo::SERVER, std::string("127.0.0.1"));
+    settings.prefs.setPrefText(yahoo::PORT, std::to_string(server.port("pager")));
+    settings.prefs.setPrefText(yahoo::WEB_HOST, std::string("127.0.0.1"));
+    settings.prefs.setPrefText(yahoo::WEB_PORT, std::to_string(server.port("http")));
+    settings.prefs.setPrefInt(yahoo::AUTO_CONNECT, 1);
+    settings.prefs.setPrefText(yahoo::AUTO_CONNECT_SN, std::string("me"));
+    settings.prefs.setPrefInt(yahoo::AUTO_RECONNECT, 0);
+    settings.accounts.addSavedAccount("me", "secret", nullptr);
+    ASSERT_TRUE(settings.saveSettings(program.userDir()));
+
+    program.run([&](Session& session) {
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("PAGER LOGON ok") > 0; })) << "signed on";
+        // bob is only in the server's group: a new row of the list.
+        ASSERT_TRUE(waitFor(session, [&] { return !rowOf(session.rows(), "bob").empty(); }));
+        EXPECT_EQ(server.count("GROUP ADD"), 0u) << "the list's own entry is on the server already";
+
+        auto alice = [&] { return rowOf(session.rows(), "alice"); };
+        ASSERT_TRUE(server.commandAndWait("packet 1 0 alice(0),a,b,c,d,e,"));
+        ASSERT_TRUE(waitFor(session, [&] { return session.listShows(kOnlineGreen); })) << alice();
+        EXPECT_EQ(parentOf(session.rows(), "alice"), "Alice (1/1)");
+        ASSERT_TRUE(server.commandAndWait("packet 3 0 1,alice(1),a,b,c,d,e,"));
+        ASSERT_TRUE(waitFor(session, [&] { return session.listShows(kAwayAmber); })) << alice();
+        session.snapshot("yahoo_buddy_away");
+
+        // The buddy wizard on Alice, Yahoo! chosen: the medium's page.
+        session.clickRow("Alice (1/1)");
+        session.clickButton("buddyadd");
+        HWND wizard = FindWindow("#32770", "Buddy Wizard");
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Y!"));
+        testapi::clickButton(wizard, IDOK);
+        HWND name = testapi::dialogItem(wizard, IDC_BUDDY_NAME);
+        ASSERT_NE(name, nullptr);
+        HWND page = GetParent(name);
+        EXPECT_TRUE(IsWindowVisible(page));
+        EXPECT_EQ(GetFocus(), name);
+        testapi::clickButton(page, IDC_BUDDY_ADD);
+        EXPECT_EQ(lastBox(), "Error: Please enter an ID!");
+        testapi::typeText(page, IDC_BUDDY_NAME, "carol");
+        session.pump();
+        testapi::saveScreenPng("snapshots/yahoo_buddy_wizard_page.png");
+        testapi::clickButton(page, IDC_BUDDY_ADD);
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("GROUP ADD Friends carol") > 0; }));
+        EXPECT_EQ(parentOf(session.rows(), "carol"), "Alice (1/2)");
+        testapi::typeText(page, IDC_BUDDY_NAME, "carol");
+        testapi::clickButton(page, IDC_BUDDY_ADD);
+        EXPECT_EQ(lastBox(), "Error: Buddy name already exists.");
+        testapi::clickButton(wizard, IDOK);
+        EXPECT_FALSE(IsWindow(wizard));
+
+        // Removed from the list, carol leaves the group the server keeps her in.
+        session.clickRow("carol");
+        testapi::queueMessageBoxAnswer(IDYES);
+        session.clickButton("buddyremove");
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("GROUP DEL Friends carol") > 0; }));
+        EXPECT_EQ(rowOf(session.rows(), "carol"), "");
+    });
+    EXPECT_EQ(server.count("GROUP DEL-MISSING"), 0u);
+}
+
+}  // namespace
