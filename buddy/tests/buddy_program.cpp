@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "recorder.h"
 
 namespace buddy_test {
@@ -226,6 +229,17 @@ std::string parentOf(const std::vector<std::string>& rows, std::string_view text
         return std::string();
     }
     return std::string();
+}
+
+bool waitFor(const Session& session, const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2000; ++i) {
+        session.pump();
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // real time: the clock is virtual
+    }
+    return false;
 }
 
 std::vector<std::string> fileLines(const std::string& text)

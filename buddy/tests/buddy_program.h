@@ -98,6 +98,10 @@ std::string rowOf(const std::vector<std::string>& rows, std::string_view text);
 // The text of the row's parent row, empty at the top level or when missing.
 std::string parentOf(const std::vector<std::string>& rows, std::string_view text);
 
+// Serves the GUI thread (where a medium's network thread's events arrive)
+// until the condition holds, for at most ten seconds of real time.
+bool waitFor(const Session& session, const std::function<bool()>& condition);
+
 // The file's lines with CR LF line ends split apart.
 std::vector<std::string> fileLines(const std::string& text);
 

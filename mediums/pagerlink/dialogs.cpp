@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "dialog_placement.h"
+#include "dialog_text.h"
 #include "pagerlink_resource_ids.h"
 #include "shellapi.h"
 #include "winuser.h"
@@ -12,12 +13,6 @@
 namespace yahoo {
 
 namespace {
-
-std::string itemText(HWND dialog, int id) {
-    char text[1024] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
-}
 
 PagerDialogs* owner(HWND dialog) { return reinterpret_cast<PagerDialogs*>(GetWindowLongPtr(dialog, DWLP_USER)); }
 
@@ -151,8 +146,8 @@ void PagerDialogs::openMessageDialog(int32_t cid) {
 }
 
 bool PagerDialogs::messageOk(HWND dialog) {
-    int32_t cid = atoi(itemText(dialog, IDC_MESSAGE_CID).c_str());
-    std::string id = itemText(dialog, IDC_MESSAGE_ID);
+    int32_t cid = atoi(medium::controlText(dialog, IDC_MESSAGE_CID).c_str());
+    std::string id = medium::controlText(dialog, IDC_MESSAGE_ID);
     {
         PagerCore::Guard guard(m_core);
         PagerSession* session = m_core.findSessionById(guard, cid);
@@ -209,7 +204,7 @@ void PagerDialogs::openSessionChooser(const std::string& id) {
 }
 
 bool PagerDialogs::chooserOk(HWND dialog) {
-    std::string id = itemText(dialog, IDC_SESSION_BUDDY);
+    std::string id = medium::controlText(dialog, IDC_SESSION_BUDDY);
     LRESULT selected = SendDlgItemMessage(dialog, IDC_SESSION_LIST, LB_GETCURSEL, 0, 0);
     std::string name;
     if (selected != LB_ERR) {

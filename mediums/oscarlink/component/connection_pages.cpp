@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialog_placement.h"
+#include "dialog_text.h"
 #include "resource_ids.h"
 #include "shellapi.h"
 #include "text_routines.h"
@@ -19,12 +20,6 @@ constexpr size_t kPasswordLimit = 16;
 constexpr int kNameRead = 256;
 constexpr int kPasswordRead = 64;
 constexpr int kProfileRead = 4096;
-
-std::string itemText(HWND page, int control, int limit) {
-    std::vector<char> text(static_cast<size_t>(limit) + 1, '\0');
-    GetDlgItemText(page, control, text.data(), limit + 1);
-    return text.data();
-}
 
 // The account remembered for the connection page: a new one, or a known
 // one with a saved password taking the new password and profile name, or a
@@ -184,9 +179,9 @@ int32_t ConnectionPage::result(int32_t ok) {
         destroy();
         return 2;
     }
-    const std::string name = itemText(m_page, IDC_CONNECT_ACCOUNT, kNameRead);
-    const std::string password = itemText(m_page, IDC_CONNECT_PASSWORD, kPasswordRead);
-    std::string profile = itemText(m_page, IDC_CONNECT_PROFILE, kProfileRead);
+    const std::string name = medium::controlText(m_page, IDC_CONNECT_ACCOUNT, kNameRead);
+    const std::string password = medium::controlText(m_page, IDC_CONNECT_PASSWORD, kPasswordRead);
+    std::string profile = medium::controlText(m_page, IDC_CONNECT_PROFILE, kProfileRead);
     if (name.empty()) {
         refuse("Please choose a screen name/UIN!", "Error");
         return 1;
@@ -246,8 +241,8 @@ int32_t WizardPage::check() {
     };
     HWND owner = GetParent(m_page);
     for (const Account& account : accounts) {
-        std::string name = itemText(m_page, account.name, kNameRead);
-        std::string password = itemText(m_page, account.password, kPasswordRead);
+        std::string name = medium::controlText(m_page, account.name, kNameRead);
+        std::string password = medium::controlText(m_page, account.password, kPasswordRead);
         const char* refusal = nullptr;
         if (IsDlgButtonChecked(m_page, account.always) == BST_CHECKED && name.empty())
             refusal = account.withoutName;
@@ -267,9 +262,9 @@ int32_t WizardPage::check() {
 // automatically from now on when its box is checked. False when its session
 // could not be made.
 bool WizardPage::signOn(int nameControl, int passwordControl, int alwaysControl, OscarPref enabled, OscarPref account) {
-    const std::string name = itemText(m_page, nameControl, kNameRead);
+    const std::string name = medium::controlText(m_page, nameControl, kNameRead);
     if (name.empty()) return true;
-    const std::string password = itemText(m_page, passwordControl, kPasswordRead);
+    const std::string password = medium::controlText(m_page, passwordControl, kPasswordRead);
     const char* profileName = "Tessivar User";
     // An account already signed on is not signed on twice: the server would
     // sign the first session off.

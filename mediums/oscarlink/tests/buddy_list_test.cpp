@@ -4,9 +4,7 @@
 // mediums as the buddy list's records.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "buddy_program.h"
 #include "fake_server.h"
@@ -22,19 +20,6 @@ constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
 constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
 constexpr COLORREF kIdleText = RGB(126, 138, 156);
 constexpr COLORREF kGoneRed = RGB(206, 74, 62);
-
-// Serves the GUI thread (where the network thread's events arrive) until
-// the condition holds, for at most ten seconds.
-bool waitFor(const Session& session, const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 2000; ++i) {
-        session.pump();
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // real time: the clock is virtual
-    }
-    return false;
-}
 
 TEST(OscarlinkInTheBuddyList, ABuddysPresenceChangesItsRow)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core.h"
+#include "dialog_text.h"
 #include "windef.h"
 
 namespace yahoo {
@@ -55,11 +56,9 @@ private:
     int m_templateId;
 };
 
-// A control's text, read up to `limit` bytes; a longer text is cut there.
-std::string controlText(HWND dialog, int control, int limit = 1024);
-// The text of a combo box's or list box's selected entry; empty without one.
-std::string selectedComboText(HWND dialog, int control);
-std::string selectedListText(HWND dialog, int control);
+using medium::controlText;
+using medium::selectedComboText;
+using medium::selectedListText;
 
 // The screen names of the sessions online now.
 std::vector<std::string> onlineScreenNames(PagerCore& core);

@@ -6,9 +6,7 @@
 // server's group again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "buddy_program.h"
 #include "pagerlink_resource_ids.h"
@@ -23,17 +21,6 @@ using namespace buddy_test;
 constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
 constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
 constexpr int IDC_WIZARD_MEDIUM = 1041;  // the buddy wizard's choice of medium
-
-// Serves the GUI thread (where the network thread's events arrive) until
-// the condition holds, for at most ten seconds.
-bool waitFor(const Session& session, const std::function<bool()>& condition) {
-    for (int i = 0; i < 2000; ++i) {
-        session.pump();
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // real time: the clock is virtual
-    }
-    return false;
-}
 
 std::string lastBox() {
     auto boxes = testapi::shownMessageBoxes();

@@ -3,9 +3,7 @@
 // presence on the notification server moves the entry's row and its pixels.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "buddy_program.h"
 #include "scripted_peer.h"
@@ -18,17 +16,6 @@ using namespace buddy_test;
 constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
 constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
 constexpr COLORREF kGoneRed = RGB(206, 74, 62);
-
-// Serves the GUI thread (where the network thread's events arrive) until
-// the condition holds, for at most ten seconds.
-bool waitFor(const Session& session, const std::function<bool()>& condition) {
-    for (int i = 0; i < 2000; ++i) {
-        session.pump();
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // real time: the clock is virtual
-    }
-    return false;
-}
 
 TEST(SwitchlinkInTheBuddyList, ABuddysPresenceChangesItsRow) {
     ScriptedPeer server(FAKE_MSN_SERVER, {"--account", "alice@example.com:secret:Alice"});
