@@ -61,15 +61,17 @@ void onEntryAnnounced(OscarCore& core, const BuddyEntryRecord& record) {
     // The entry still bears the key it came with.
     core.outbox().buddyItemMenu(record.medium, key, core.menus().row(record.medium, alert));
     if (knownKey != key) core.outbox().buddyRekey(key, name, knownKey, record.medium);
-    // Sessions signed on before the buddy list announced its entries watch
-    // the buddy from now on, as those created later do from the start.
-    for (Session* session = nullptr; (session = core.nextSession(guard, session));) {
-        if (session->medium() != record.medium || core.findSessionBuddy(*session, name)) continue;
+    watchInSessions(core, guard, *known);
+}
+
+void watchInSessions(OscarCore& core, OscarCore::Locked locked, const KnownBuddy& known) {
+    for (Session* session = nullptr; (session = core.nextSession(locked, session));) {
+        if (session->medium() != known.medium || core.findSessionBuddy(*session, known.name)) continue;
         Connection* bos = core.findConnection(*session, KIND_BOS);
         if (bos && bos->ready)
-            addBuddyToSession(core, *session, *bos, known->name, known->displayName, known->buddyKey);
+            addBuddyToSession(core, *session, *bos, known.name, known.displayName, known.buddyKey);
         else
-            core.addSessionBuddy(*session, known->name, known->displayName, known->buddyKey);
+            core.addSessionBuddy(*session, known.name, known.displayName, known.buddyKey);
     }
 }
 

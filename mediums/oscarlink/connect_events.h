@@ -20,6 +20,9 @@ inline constexpr const char* kAwayIndicator = "You are currently marked as away.
 // Event 3: an entry of the buddy list, "1:name:display name" or a bare name
 // (which is re-keyed); its row gets the medium's menu.
 void onEntryAnnounced(OscarCore& core, const BuddyEntryRecord& record);
+// Every session of the buddy's medium watches it from now on: one signed
+// on adds it on the server, the others send it when they sign on.
+void watchInSessions(OscarCore& core, OscarCore::Locked locked, const KnownBuddy& known);
 // Event 4: the entry is removed; the sessions stop watching the buddy.
 void onEntryRemoved(OscarCore& core, const BuddyEntryRecord& record);
 // Event 21: a console closed (windowId -1: the session goes with it) or

@@ -70,4 +70,11 @@ int32_t showConnectionWizard(int32_t show, HWND parent) { return component().sho
 int32_t connectionWizardOk(void) { return component().connectionWizardOk(); }
 int32_t connectionWizardCancel(void) { return component().connectionWizardCancel(); }
 
+int32_t buddyWizardShow(int32_t mode, HWND dialog, const char* group, const char* buddy, int32_t import,
+                        int32_t keepGroups, const char* path) {
+    return component().buddyWizardShow(mode, dialog, group, buddy, import, keepGroups, path);
+}
+int32_t buddyWizardOk(void) { return component().buddyWizardOk(); }
+void buddyWizardCancel(void) { component().buddyWizardCancel(); }
+
 }  // extern "C"

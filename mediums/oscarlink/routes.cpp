@@ -72,10 +72,10 @@ void RouteOutbox::buddyRekey(const std::string& oldKey, const std::string& displ
     });
 }
 
-void RouteOutbox::newBuddyEntry(const std::string& group, const std::string& key, int32_t medium,
-                                const std::string& name) {
-    queue([group, key, medium, name](medium::MediumRoutes& routes) {
-        routes.sendNewBuddyEntry(group.c_str(), "Imported", key.c_str(), medium, name.c_str());
+void RouteOutbox::newBuddyEntry(const std::string& group, const std::string& buddy, const std::string& key,
+                                int32_t medium, const std::string& name) {
+    queue([group, buddy, key, medium, name](medium::MediumRoutes& routes) {
+        routes.sendNewBuddyEntry(group.c_str(), buddy.c_str(), key.c_str(), medium, name.c_str());
     });
 }
 

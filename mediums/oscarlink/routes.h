@@ -70,7 +70,9 @@ public:
     void buddyEvent(const Session& session, const SessionBuddy& buddy, BuddyEventNumber event, int32_t idle = 0);
     void buddyRekey(const std::string& oldKey, const std::string& displayName, const std::string& newKey,
                     int32_t medium);
-    void newBuddyEntry(const std::string& group, const std::string& key, int32_t medium, const std::string& name);
+    // Buddy event 3: a new server entry under the buddy list's group and buddy.
+    void newBuddyEntry(const std::string& group, const std::string& buddy, const std::string& key, int32_t medium,
+                       const std::string& name);
     void talkItemMenu(int32_t cid, int32_t medium, const std::string& name, int32_t flags, HMENU menu);
     void buddyItemMenu(int32_t medium, const std::string& key, HMENU menu);
     // Empty texts go as null.

@@ -17,7 +17,8 @@ OscarComponent::Medium::Medium(OscarComponent& component, medium::RouteSink* sin
       gui{core, component.m_module, component.m_hostWindow},
       connectionPage(gui),
       wizardPage(gui),
-      preferences(gui) {}
+      preferences(gui),
+      buddyWizard(gui) {}
 
 void OscarComponent::setNumber(int32_t number) {
     m_number = number;
@@ -68,6 +69,7 @@ void OscarComponent::destroyDialogs() {
     m_medium->connectionPage.destroy();
     m_medium->wizardPage.destroy();
     m_medium->preferences.cancel();
+    m_medium->buddyWizard.destroy();
     OscarDialogs open;
     {
         OscarCore::Guard guard(m_medium->core);
@@ -144,5 +146,19 @@ void OscarComponent::prefCancel() {
 }
 
 PrefEntry* OscarComponent::getPrefEntries() { return m_medium ? m_medium->preferences.entries() : nullptr; }
+
+int32_t OscarComponent::buddyWizardShow(int32_t mode, HWND parent, const char* group, const char* buddy,
+                                        int32_t import, int32_t keepGroups, const char* path) {
+    return m_medium ? m_medium->buddyWizard.show(mode, parent, group, buddy, import, keepGroups, path) : 0;
+}
+
+int32_t OscarComponent::buddyWizardOk() {
+    if (m_medium) m_medium->buddyWizard.destroy();
+    return 0;
+}
+
+void OscarComponent::buddyWizardCancel() {
+    if (m_medium) m_medium->buddyWizard.destroy();
+}
 
 }  // namespace oscar

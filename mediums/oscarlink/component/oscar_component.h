@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "buddy_wizard_page.h"
 #include "component_exports.h"
 #include "connection_pages.h"
 #include "core.h"
@@ -57,6 +58,11 @@ public:
     void prefCancel();
     PrefEntry* getPrefEntries();
 
+    int32_t buddyWizardShow(int32_t mode, HWND parent, const char* group, const char* buddy, int32_t import,
+                            int32_t keepGroups, const char* path);
+    int32_t buddyWizardOk();
+    void buddyWizardCancel();
+
     bool started() const { return m_medium != nullptr; }
     OscarCore* core() { return m_medium ? &m_medium->core : nullptr; }
 
@@ -71,6 +77,7 @@ private:
         ConnectionPage connectionPage;
         WizardPage wizardPage;
         PreferencePages preferences;
+        BuddyWizardPage buddyWizard;
     };
     void destroyDialogs();
 

@@ -52,7 +52,7 @@ void takeBuddy(OscarCore& core, Session& session, const std::string& group, cons
         buddy->ssiGroupId = item.groupId;
         buddy->ssiItemId = item.itemId;
     }
-    core.outbox().newBuddyEntry(group, key, MEDIUM_AIM, name);
+    core.outbox().newBuddyEntry(group, "Imported", key, MEDIUM_AIM, name);
     core.outbox().buddyItemMenu(MEDIUM_AIM, key, core.menus().aimRow);
     if (!item.data.empty()) takeAlerts(core, name, item.data);
 }
