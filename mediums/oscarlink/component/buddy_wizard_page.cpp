@@ -13,6 +13,9 @@ namespace oscar {
 
 namespace {
 
+// Screen names, UINs and group names are read up to this length.
+constexpr int kNameLength = 256;
+
 // The result page's text for each result.
 int resultText(ImportResult result) {
     switch (result) {
@@ -88,13 +91,14 @@ void BuddyWizardPage::addBuddy() {
         showBox(page, "Please choose a chat medium!", "Error");
         return;
     }
-    const std::string name = dialogText(page, IDC_ADD_NAME, kNameLength);
+    const std::string name = medium::controlText(page, IDC_ADD_NAME, kNameLength);
     if (name.empty()) {
         showBox(page, aim ? "Please enter a SN!" : "Please enter a UIN!", "Error");
         return;
     }
     const int32_t medium = aim ? MEDIUM_AIM : MEDIUM_ICQ;
-    const NewBuddy buddy{dialogText(page, IDC_ADD_GROUP, kNameLength), dialogText(page, IDC_ADD_BUDDY, kNameLength),
+    const NewBuddy buddy{medium::controlText(page, IDC_ADD_GROUP, kNameLength),
+                         medium::controlText(page, IDC_ADD_BUDDY, kNameLength),
                          name, name, medium};
     if (!addWizardBuddy(m_gui.core, buddy)) {
         showBox(page, "Buddy name already exists.", "Error");
