@@ -26,6 +26,22 @@ HWND PagerDialogs::create(int id, HWND ownerWindow, DLGPROC proc) {
     return dialog;
 }
 
+INT_PTR PagerDialogs::serveOkCancel(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                    bool (PagerDialogs::*ok)(HWND), HWND PagerDialogs::*kept) {
+    if (message == WM_INITDIALOG) {
+        keepOwner(dialog, lParam);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    PagerDialogs* self = owner(dialog);
+    int id = LOWORD(wParam);
+    if (id == IDOK && !(self->*ok)(dialog)) return TRUE;
+    if (id != IDOK && id != IDCANCEL) return FALSE;
+    if (kept) self->*kept = nullptr;
+    DestroyWindow(dialog);
+    return TRUE;
+}
+
 void PagerDialogs::destroyAll() {
     if (m_alertEditor) DestroyWindow(m_alertEditor);
     if (m_messageDialog) DestroyWindow(m_messageDialog);
@@ -120,20 +136,7 @@ bool PagerDialogs::alertEditorOk(HWND dialog) {
 }
 
 INT_PTR CALLBACK PagerDialogs::alertEditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        keepOwner(dialog, lParam);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    PagerDialogs* self = owner(dialog);
-    int id = LOWORD(wParam);
-    if (id == IDOK && !self->alertEditorOk(dialog)) return TRUE;
-    if (id == IDOK || id == IDCANCEL) {
-        self->m_alertEditor = nullptr;
-        DestroyWindow(dialog);
-        return TRUE;
-    }
-    return FALSE;
+    return serveOkCancel(dialog, message, wParam, lParam, &PagerDialogs::alertEditorOk, &PagerDialogs::m_alertEditor);
 }
 
 // ---- 154: message a typed ID ------------------------------------------------
@@ -171,20 +174,7 @@ bool PagerDialogs::messageOk(HWND dialog) {
 }
 
 INT_PTR CALLBACK PagerDialogs::messageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        keepOwner(dialog, lParam);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    PagerDialogs* self = owner(dialog);
-    int id = LOWORD(wParam);
-    if (id == IDOK && !self->messageOk(dialog)) return TRUE;
-    if (id == IDOK || id == IDCANCEL) {
-        self->m_messageDialog = nullptr;
-        DestroyWindow(dialog);
-        return TRUE;
-    }
-    return FALSE;
+    return serveOkCancel(dialog, message, wParam, lParam, &PagerDialogs::messageOk, &PagerDialogs::m_messageDialog);
 }
 
 // ---- 155: choose the session ------------------------------------------------
@@ -205,13 +195,7 @@ void PagerDialogs::openSessionChooser(const std::string& id) {
 
 bool PagerDialogs::chooserOk(HWND dialog) {
     std::string id = medium::controlText(dialog, IDC_SESSION_BUDDY);
-    LRESULT selected = SendDlgItemMessage(dialog, IDC_SESSION_LIST, LB_GETCURSEL, 0, 0);
-    std::string name;
-    if (selected != LB_ERR) {
-        char text[256] = {};
-        SendDlgItemMessage(dialog, IDC_SESSION_LIST, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(text));
-        name = text;
-    }
+    std::string name = medium::selectedListText(dialog, IDC_SESSION_LIST);
     {
         PagerCore::Guard guard(m_core);
         KnownBuddy* known = m_core.knownBuddies(guard).find(id);
@@ -228,18 +212,7 @@ bool PagerDialogs::chooserOk(HWND dialog) {
 }
 
 INT_PTR CALLBACK PagerDialogs::chooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        keepOwner(dialog, lParam);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    int id = LOWORD(wParam);
-    if (id == IDOK && !owner(dialog)->chooserOk(dialog)) return TRUE;
-    if (id == IDOK || id == IDCANCEL) {
-        DestroyWindow(dialog);
-        return TRUE;
-    }
-    return FALSE;
+    return serveOkCancel(dialog, message, wParam, lParam, &PagerDialogs::chooserOk, nullptr);
 }
 
 }  // namespace yahoo

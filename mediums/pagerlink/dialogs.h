@@ -36,6 +36,11 @@ private:
     bool messageOk(HWND dialog);
     bool chooserOk(HWND dialog);
     HWND create(int id, HWND owner, DLGPROC proc);
+    // A small dialog's procedure: OK closes it once `ok` takes what it
+    // holds, Cancel closes it; `kept` is the member keeping its handle, or
+    // null.
+    static INT_PTR serveOkCancel(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool (PagerDialogs::*ok)(HWND),
+                                 HWND PagerDialogs::*kept);
 
     PagerCore& m_core;
     HINSTANCE m_module;
