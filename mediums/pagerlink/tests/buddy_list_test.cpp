@@ -2,14 +2,16 @@
 // real buddy list: the list's Yahoo! entry follows the buddy's presence, a
 // buddy the server's groups hold and the list lacks arrives as a new row,
 // and a buddy added on the medium's page of the buddy wizard reaches the
-// server's group and the list; removed from the list, it leaves the
-// server's group again.
+// server's groups of both sessions online and the list; removed from the
+// list, it leaves the server's group again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "buddy_program.h"
 #include "pagerlink_resource_ids.h"
+#include "resource_ids.h"
 #include "scripted_peer.h"
 #include "settings.h"
 #include "testapi/dialogs.h"
@@ -28,7 +30,7 @@ std::string lastBox() {
 }
 
 TEST(PagerlinkInTheBuddyList, PresenceNewRowsAndTheBuddyWizardReachTheListAndTheServer) {
-    ScriptedPeer server(FAKE_YAHOO_SERVER, {"--account", "me:secret"});
+    ScriptedPeer server(FAKE_YAHOO_SERVER, {"--account", "me:secret", "--account", "bob:hidden"});
     ASSERT_TRUE(server.ready());
     ASSERT_TRUE(server.commandAndWait("group Friends alice,bob"));
     BuddyProgram program({"pagerlink.dll"});
@@ -50,6 +52,17 @@ TEST(PagerlinkInTheBuddyList, PresenceNewRowsAndTheBuddyWizardReachTheListAndThe
         // bob is only in the server's group: a new row of the list.
         ASSERT_TRUE(waitFor(session, [&] { return !rowOf(session.rows(), "bob").empty(); }));
         EXPECT_EQ(server.count("GROUP ADD"), 0u) << "the list's own entry is on the server already";
+
+        // A second session, signed on in the Connection Manager.
+        testapi::answerNextDialog([&](HWND manager) {
+            ASSERT_TRUE(testapi::pickItem(manager, IDC_MANAGER_MEDIUM, "Y!"));
+            HWND page = GetParent(testapi::dialogItem(manager, IDC_CONNECT_ID));
+            testapi::typeText(page, IDC_CONNECT_ID, "bob");
+            testapi::typeText(page, IDC_CONNECT_PASSWORD, "hidden");
+            testapi::clickButton(manager, IDOK);
+        });
+        SendMessage(session.main(), WM_COMMAND, ID_CONNECTION_MANAGER, 0);
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("PAGER LOGON ok") == 2; })) << "bob signed on";
 
         auto alice = [&] { return rowOf(session.rows(), "alice"); };
         ASSERT_TRUE(server.commandAndWait("packet 1 0 alice(0),a,b,c,d,e,"));
@@ -77,8 +90,13 @@ TEST(PagerlinkInTheBuddyList, PresenceNewRowsAndTheBuddyWizardReachTheListAndThe
         session.pump();
         testapi::saveScreenPng("snapshots/yahoo_buddy_wizard_page.png");
         testapi::clickButton(page, IDC_BUDDY_ADD);
-        ASSERT_TRUE(waitFor(session, [&] { return server.count("GROUP ADD Friends carol") > 0; }));
+        // Once for each session online, in the wizard's group.
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("GROUP ADD Friends carol") == 2; }));
+        EXPECT_EQ(server.count("HTTP QUERY .l=bob"), 1u);
         EXPECT_EQ(parentOf(session.rows(), "carol"), "Alice (1/2)");
+        auto rows = session.rows();
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.find("carol") != std::string::npos; }), 1)
+            << "one entry for the buddy list";
         testapi::typeText(page, IDC_BUDDY_NAME, "carol");
         testapi::clickButton(page, IDC_BUDDY_ADD);
         EXPECT_EQ(lastBox(), "Error: Buddy name already exists.");
