@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "dialog_placement.h"
-#include "dialog_text.h"
+#include "control_text.h"
 #include "pagerlink_resource_ids.h"
 #include "shellapi.h"
 #include "winuser.h"

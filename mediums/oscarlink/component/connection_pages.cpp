@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialog_placement.h"
-#include "dialog_text.h"
+#include "control_text.h"
 #include "resource_ids.h"
 #include "shellapi.h"
 #include "text_routines.h"

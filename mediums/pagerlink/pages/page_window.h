@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core.h"
-#include "dialog_text.h"
+#include "control_text.h"
 #include "windef.h"
 
 namespace yahoo {

@@ -1,5 +1,5 @@
 // Control texts read into strings of their own length.
-#include "dialog_text.h"
+#include "control_text.h"
 
 #include "winuser.h"
 
