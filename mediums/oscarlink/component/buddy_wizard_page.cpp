@@ -5,7 +5,7 @@
 #include <string>
 
 #include "buddy_import.h"
-#include "dialog_text.h"
+#include "control_text.h"
 #include "resource_ids.h"
 #include "winuser.h"
 
