@@ -1,45 +1,30 @@
 // The switchlink component's exports: type "connect", version 2. One medium
-// per process, from start to unload; the host calls every export on its GUI
-// thread.
+// per process (MsnComponent), from start to unload; the host calls every
+// export on its GUI thread.
 #include <windows.h>
 
-#include <memory>
-#include <string>
-
 #include "component_exports.h"
-#include "core.h"
-#include "events.h"
-#include "network_thread.h"
-#include "route_connect.h"
-#include "self_message_box.h"
+#include "msn_component.h"
 
 namespace {
 
-using namespace msn;
+using msn::MsnComponent;
 
-struct Medium {
-    Medium(HWND hostWindow, int32_t number) : sink(hostWindow), core(settings, &sink, number), thread(core, runNetworkThread) {}
-    MsnSettings settings;
-    medium::HostWindowSink sink;
-    MsnCore core;
-    NetworkThread thread;
-};
+// From the library's load (which gives the module handle) to its release.
+MsnComponent* g_component = nullptr;
 
-HWND g_hostWindow = nullptr;
-int32_t g_number = 0;
-std::string g_configDirectory;
-std::unique_ptr<Medium> g_medium;
+MsnComponent& component() { return *g_component; }
 
 }  // namespace
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_DETACH && g_medium) {
-        // Saved once the thread is gone, so nothing changes a profile meanwhile.
-        g_medium->thread.stop();
-        g_medium->settings.saveSettings(g_configDirectory);
-        g_medium.reset();
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH && !g_component) g_component = new MsnComponent(module);
+    if (reason == DLL_PROCESS_DETACH && g_component) {
+        g_component->released();
+        delete g_component;
+        g_component = nullptr;
     }
     return TRUE;
 }
@@ -49,62 +34,50 @@ int32_t getVersion(void) { return 2; }
 const char* getBuildTime(void) { return "Jan 28 2001"; }
 const char* getMediumName(void) { return "MSN"; }
 const char* getMediumDescription(void) { return "MSN Messenger"; }
-const char* getPrefName(void) { return "MSN"; }
+const char* getPrefName(void) { return "MSN Messenger"; }
+int32_t getNumPrefEntries(void) { return msn::PreferencePages::kEntries; }
+PrefEntry* getPrefEntries(void) { return component().getPrefEntries(); }
 
-void setConfig(const char* settingsDir) { g_configDirectory = settingsDir ? settingsDir : ""; }
+void setConfig(const char* settingsDir) { component().setConfig(settingsDir); }
 void setSkin(const char*) {}
 void setGlobal(const char*) {}
 void setConstraints(int32_t, RECT*) {}
 INT_PTR initControl(int32_t, HWND) { return 0; }
 
 int32_t create(HWND hostWindow, HINSTANCE) {
-    g_hostWindow = hostWindow;
+    component().create(hostWindow);
     return 1;
 }
 
-void setNumber(int32_t componentNumber) {
-    g_number = componentNumber;
-    if (g_medium) g_medium->core.outbox().setComponentNumber(componentNumber);
-}
+void setNumber(int32_t componentNumber) { component().setNumber(componentNumber); }
+void start(void) { component().start(); }
+void hideAll(void) { component().hideAll(); }
+void unload(void) { component().unload(); }
 
-void start(void) {
-    if (g_medium) return;
-    g_medium = std::make_unique<Medium>(g_hostWindow, g_number);
-    g_medium->settings.loadSettings(g_configDirectory);
-    g_medium->thread.start();
-}
+int32_t addCompPtr(int32_t event, void* payload) { return component().addCompPtr(event, payload); }
 
-void hideAll(void) {
-    if (!g_medium) return;
-    MsnCore::Guard guard(g_medium->core);  // the thread may be adding reverse users
-    g_medium->settings.saveSettings(g_configDirectory);
-}
-
-void unload(void) {
-    if (!g_medium) return;
-    g_medium->thread.stop();
-    g_medium.reset();
-}
-
-int32_t addCompPtr(int32_t event, void* payload) {
-    if (!payload || !g_medium) return 0;
-    MsnCore& core = g_medium->core;
-    switch (event) {
-    case CONNECT_ENTRY_ANNOUNCED: onEntryAnnounced(core, *static_cast<BuddyEntryRecord*>(payload)); break;
-    case CONNECT_ENTRY_REMOVED: onEntryRemoved(core, *static_cast<BuddyEntryRecord*>(payload)); break;
-    case CONNECT_TYPED_MESSAGE: onTypedMessage(core, *static_cast<MessageRecord*>(payload)); break;
-    case CONNECT_TYPING: onTyping(core, *static_cast<MessageRecord*>(payload)); break;
-    case CONNECT_OPEN_CONVERSATION: onOpenConversation(core, *static_cast<OpenConversationRecord*>(payload)); break;
-    case CONNECT_CONVERSATION_CLOSED: onConversationClosed(core, *static_cast<MessageRecord*>(payload)); break;
-    case CONNECT_SELF_EVENT: {
-        // A box no session asks for has no owner.
-        auto& record = *static_cast<SelfEventRecord*>(payload);
-        medium::showSelfMessageBox(record.cid == -1 ? nullptr : g_hostWindow, record);
-        break;
-    }
-    default: break;
-    }
+int32_t showPrefs(int32_t, HWND parent, const char* page) {
+    component().showPrefs(parent, page);
     return 0;
 }
+void prefOk(void) { component().prefOk(); }
+void prefApply(void) { component().prefApply(); }
+void prefCancel(void) { component().prefCancel(); }
+
+int32_t showConnectionDialog(int32_t show, HWND parent) { return component().showConnectionDialog(show, parent); }
+int32_t connectResult(int32_t chosen) { return component().connectResult(chosen); }
+int32_t showConnectionWizard(int32_t show, HWND parent) { return component().showConnectionWizard(show, parent); }
+int32_t connectionWizardOk(void) { return component().connectionWizardOk(); }
+int32_t connectionWizardCancel(void) { return component().connectionWizardCancel(); }
+
+int32_t buddyWizardShow(int32_t mode, HWND parent, const char* group, const char* buddy, int32_t, int32_t,
+                        const char*) {
+    return component().buddyWizardShow(mode, parent, group, buddy);
+}
+int32_t buddyWizardOk(void) {
+    component().buddyWizardEnd();
+    return 0;
+}
+void buddyWizardCancel(void) { component().buddyWizardEnd(); }
 
 }  // extern "C"

@@ -20,7 +20,7 @@ constexpr const char* kFileName = "switchlink.ini";
 constexpr const char* kMainSection = "msn";
 
 // In the order they are read.
-constexpr std::array<medium::PrefFileKey, 21> kMainKeys = {{
+constexpr std::array<medium::PrefFileKey, 23> kMainKeys = {{
     {AUTO_CONNECT_MSN, "msn autoconnect", "0"},
     {AUTO_RECONNECT, "auto reconnect", "1"},
     {AWAY_RESPONSE_FLAG, "away response flag", "1"},
@@ -42,6 +42,8 @@ constexpr std::array<medium::PrefFileKey, 21> kMainKeys = {{
     {SOCKS_SERVER, "socks server", "0"},
     {SOCKSPORT, "socks port", "1080"},
     {FALLBACK_SERVER, "fallback server", kDefaultFallbackAddress},
+    {PROFILE_SITE, "profile site", kDefaultProfileSite},
+    {SIGN_UP_PAGE, "sign up page", kDefaultSignUpPage},
 }};
 
 // In the order they are written: the numbers first, then the texts.
@@ -49,9 +51,9 @@ constexpr std::array<size_t, 12> kSavedNumbers = {
     AUTO_CONNECT_MSN, AUTO_RECONNECT,  AWAY_RESPONSE_FLAG, IDLE_RESPONSE_FLAG, SAVE_PASSWORDS, IM_DETACHED,
     IDLE_TIME,        IM_BUDDY_STATUS, SOCKS_USE,          SOCKS4_USE,         SOCKS5_USE,     HTTP_USE,
 };
-constexpr std::array<size_t, 9> kSavedTexts = {
-    SOCKS_SERVER, SOCKSPORT, AUTO_CONNECT_MSN_UNAME, IDLE_RESPONSE, AWAY_RESPONSE, PORT, SERVER, LAST_MSN_UNAME,
-    FALLBACK_SERVER,
+constexpr std::array<size_t, 11> kSavedTexts = {
+    SOCKS_SERVER, SOCKSPORT, AUTO_CONNECT_MSN_UNAME, IDLE_RESPONSE, AWAY_RESPONSE,  PORT,
+    SERVER,       LAST_MSN_UNAME, FALLBACK_SERVER, PROFILE_SITE,  SIGN_UP_PAGE,
 };
 
 using medium::numberedKey;
@@ -123,6 +125,8 @@ MsnSettings::MsnSettings()
           {"SOCKS_SERVER", PrefType::Text, 0, {}},
           {"SOCKS_USE", PrefType::Boolean, 0, {}},
           {"FALLBACK_SERVER", PrefType::Text, 0, {}},
+          {"PROFILE_SITE", PrefType::Text, 0, {}},
+          {"SIGN_UP_PAGE", PrefType::Text, 0, {}},
       } {
     // Before a file is read, the table holds what reading no file gives.
     for (const medium::PrefFileKey& entry : kMainKeys) prefs.setPrefFromText(entry.row, entry.fallback);

@@ -21,6 +21,12 @@ namespace msn {
 inline constexpr const char* kDefaultDispatchServer = "messenger.hotmail.com";
 inline constexpr const char* kDefaultDispatchPort = "1863";
 inline constexpr const char* kDefaultFallbackAddress = "64.4.13.58";
+// Where a member's profile page is (the login follows as the path), and
+// the page where a new account is made.
+inline constexpr const char* kDefaultProfileSite = "http://members.msn.com";
+inline constexpr const char* kDefaultSignUpPage =
+    "http://register.passport.com/cgi-bin/register/default.asp?id=956&ru=http://messenger.msn.com/download/"
+    "passportdone.asp";
 
 // Rows of the settings table.
 enum MsnPref : size_t {
@@ -46,6 +52,9 @@ enum MsnPref : size_t {
     SOCKS_USE,
     // The dotted IPv4 address tried when SERVER does not resolve.
     FALLBACK_SERVER,
+    // The web pages the menus and the connection page open.
+    PROFILE_SITE,
+    SIGN_UP_PAGE,
 };
 
 // One login's users seen on its reverse list, so that each is allowed or

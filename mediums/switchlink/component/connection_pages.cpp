@@ -1,0 +1,242 @@
+// The Connection Manager's page and the connection wizard's page.
+#include "connection_pages.h"
+
+#include <vector>
+
+#include "dialog_placement.h"
+#include "resource_ids.h"
+#include "shellapi.h"
+#include "winuser.h"
+
+namespace msn {
+
+namespace {
+
+// The saved account of the login: a new one; a known one with a password
+// takes the password and the display name given; a known one without a
+// password takes the password and keeps its display name.
+void rememberAccount(MsnCore& core, const std::string& name, const std::string& password,
+                     const std::string& displayName) {
+    MsnCore::Guard guard(core);
+    MsnSavedAccounts& accounts = core.settings().accounts;
+    medium::SavedAccount* account = accounts.findExact(name);
+    if (!medium::isFound(account)) {
+        accounts.addSavedAccount(name, password.c_str(), displayName.c_str());
+    } else if (account->password) {
+        account->password = password;
+        account->profileName = displayName;
+    } else {
+        account->password = password;
+    }
+}
+
+bool sessionExists(MsnCore& core, const std::string& login) {
+    MsnCore::Guard guard(core);
+    return core.findSessionByName(guard, login) != nullptr;
+}
+
+bool createSession(MsnCore& core, const std::string& login, const std::string& password,
+                   const std::string& displayName) {
+    MsnCore::Guard guard(core);
+    return core.createSession(guard, login, password, displayName) != nullptr;
+}
+
+std::string comboItem(HWND combo, LRESULT index) {
+    LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, index, 0);
+    if (length < 0 || length > 1024) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessage(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+// ---- The Connection Manager's page -------------------------------------------
+
+int32_t ConnectionPage::show(bool show, HWND parent) {
+    if (!m_page) {
+        m_page = CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_CONNECTION_PAGE), parent, &ConnectionPage::proc,
+                                   reinterpret_cast<LPARAM>(this));
+        if (!m_page) return 0;
+        SetWindowPos(m_page, nullptr, 7, 95, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    bool wasVisible = IsWindowVisible(m_page) != FALSE;
+    ShowWindow(m_page, show ? SW_SHOW : SW_HIDE);
+    return wasVisible ? 1 : 0;
+}
+
+void ConnectionPage::destroy() {
+    if (m_page) DestroyWindow(m_page);
+    m_page = nullptr;
+}
+
+INT_PTR CALLBACK ConnectionPage::proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtr(page, DWLP_USER, lParam);
+        auto* self = reinterpret_cast<ConnectionPage*>(lParam);
+        self->m_page = page;
+        self->fill();
+        return TRUE;
+    }
+    auto* self = reinterpret_cast<ConnectionPage*>(GetWindowLongPtr(page, DWLP_USER));
+    if (!self || message != WM_COMMAND) return FALSE;
+    const int control = LOWORD(wParam), code = HIWORD(wParam);
+    HWND combo = GetDlgItem(page, IDC_ACCOUNT_NAME);
+    if (control == IDC_ACCOUNT_NAME && code == CBN_SELCHANGE) {
+        LRESULT selected = SendMessage(combo, CB_GETCURSEL, 0, 0);
+        if (selected != CB_ERR) self->showAccount(comboItem(combo, selected));
+    } else if (control == IDC_ACCOUNT_NAME && code == CBN_EDITCHANGE) {
+        SetDlgItemText(page, IDC_ACCOUNT_PASSWORD, "");
+        SetDlgItemText(page, IDC_ACCOUNT_DISPLAY_NAME, "");
+    } else if (control == IDC_ACCOUNT_DELETE) {
+        self->deleteSelected();
+    } else if (control == IDC_ACCOUNT_SIGN_UP) {
+        std::string address = self->m_gui.core.settings().prefs.getPrefString(SIGN_UP_PAGE);
+        ShellExecute(page, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+    return TRUE;
+}
+
+// The saved accounts, the one last signed on chosen.
+void ConnectionPage::fill() {
+    std::vector<std::string> names;
+    std::string last;
+    {
+        MsnCore::Guard guard(m_gui.core);
+        for (const medium::SavedAccount& account : m_gui.core.settings().accounts) names.push_back(account.name);
+        last = m_gui.core.settings().prefs.getPrefString(LAST_MSN_UNAME);
+    }
+    HWND combo = GetDlgItem(m_page, IDC_ACCOUNT_NAME);
+    for (const std::string& name : names) {
+        LRESULT item = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        if (name == last) {
+            SendMessage(combo, CB_SETCURSEL, item, 0);
+            showAccount(name);
+        }
+    }
+}
+
+void ConnectionPage::showAccount(const std::string& name) {
+    std::string password, displayName;
+    {
+        MsnCore::Guard guard(m_gui.core);
+        medium::SavedAccount* account = m_gui.core.settings().accounts.findExact(name);
+        if (medium::isFound(account)) {
+            password = account->password.value_or("");
+            displayName = account->profileName;
+        }
+    }
+    SetDlgItemText(m_page, IDC_ACCOUNT_PASSWORD, password.c_str());
+    SetDlgItemText(m_page, IDC_ACCOUNT_DISPLAY_NAME, displayName.c_str());
+}
+
+void ConnectionPage::deleteSelected() {
+    HWND combo = GetDlgItem(m_page, IDC_ACCOUNT_NAME);
+    LRESULT selected = SendMessage(combo, CB_GETCURSEL, 0, 0);
+    if (selected == CB_ERR) return;
+    std::string name = comboItem(combo, selected);
+    {
+        MsnCore::Guard guard(m_gui.core);
+        MsnSavedAccounts& accounts = m_gui.core.settings().accounts;
+        medium::SavedAccount* account = accounts.findExact(name);
+        if (medium::isFound(account)) accounts.removeSavedAccount(account);
+    }
+    SendMessage(combo, CB_DELETESTRING, selected, 0);
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    SetDlgItemText(m_page, IDC_ACCOUNT_PASSWORD, "");
+    SetDlgItemText(m_page, IDC_ACCOUNT_DISPLAY_NAME, "");
+    if (SendMessage(combo, CB_GETCOUNT, 0, 0) > 0) showAccount(comboItem(combo, 0));
+}
+
+void ConnectionPage::refuse(const char* text) { showBox(GetParent(m_page), text, "Error"); }
+
+int32_t ConnectionPage::result(int32_t chosen) {
+    if (chosen != 1 || !m_page) {
+        destroy();
+        return 2;
+    }
+    const std::string login = itemText(m_page, IDC_ACCOUNT_NAME);
+    const std::string password = itemText(m_page, IDC_ACCOUNT_PASSWORD);
+    std::string displayName = itemText(m_page, IDC_ACCOUNT_DISPLAY_NAME);
+    // A login with a blank would split the commands it goes into.
+    if (!isUsableLogin(login)) {
+        refuse("You must enter a username!");
+        return 1;
+    }
+    if (password.empty()) {
+        refuse("You must enter a password!");
+        return 1;
+    }
+    if (displayName.empty()) displayName = login;
+    if (sessionExists(m_gui.core, login)) {
+        refuse("A connection using this name already exists.  If you wish to reconnect, please right-click the "
+               "existing console window and do so.");
+        return 1;
+    }
+    rememberAccount(m_gui.core, login, password, displayName);
+    m_gui.core.settings().prefs.setPrefText(LAST_MSN_UNAME, login);
+    createSession(m_gui.core, login, password, displayName);
+    destroy();
+    return 2;
+}
+
+// ---- The connection wizard's page ----------------------------------------------
+
+int32_t WizardPage::show(bool show, HWND parent) {
+    if (show) {
+        if (!m_page)
+            m_page = CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_WIZARD_PAGE), parent, medium::emptyDialogProc,
+                                       0);
+        if (m_page) ShowWindow(m_page, SW_SHOW);
+        return 0;
+    }
+    if (!m_page) return 0;
+    if (int32_t refused = check()) return refused;
+    ShowWindow(m_page, SW_HIDE);
+    return 0;
+}
+
+int32_t WizardPage::check() {
+    const std::string login = itemText(m_page, IDC_WIZARD_NAME);
+    const std::string password = itemText(m_page, IDC_WIZARD_PASSWORD);
+    const char* refusal = nullptr;
+    if (login.empty() && IsDlgButtonChecked(m_page, IDC_WIZARD_ALWAYS) == BST_CHECKED)
+        refusal = "Please supply a screen name and password to auto-connect to!";
+    else if (!login.empty() && !isUsableLogin(login))
+        refusal = "Please supply a screen name and password to auto-connect to!";
+    else if (!login.empty() && password.empty())
+        refusal = "Please supply a password for your MSN account!";
+    if (!refusal) return 0;
+    showBox(GetParent(m_page), refusal, "Error");
+    return 1;
+}
+
+int32_t WizardPage::ok() {
+    if (!m_page) return 0;
+    const std::string login = itemText(m_page, IDC_WIZARD_NAME);
+    if (!login.empty()) {
+        const std::string password = itemText(m_page, IDC_WIZARD_PASSWORD);
+        std::string displayName = itemText(m_page, IDC_WIZARD_DISPLAY_NAME);
+        if (displayName.empty()) displayName = login;
+        // An account already signed on is not signed on twice: the server
+        // would sign the first session off.
+        if (!sessionExists(m_gui.core, login) && !createSession(m_gui.core, login, password, displayName)) return 0;
+        medium::PrefTable& prefs = m_gui.core.settings().prefs;
+        if (IsDlgButtonChecked(m_page, IDC_WIZARD_ALWAYS) == BST_CHECKED) {
+            prefs.setPrefInt(SAVE_PASSWORDS, 1);
+            prefs.setPrefText(AUTO_CONNECT_MSN_UNAME, login);
+            prefs.setPrefInt(AUTO_CONNECT_MSN, 1);
+        }
+        rememberAccount(m_gui.core, login, password, displayName);
+    }
+    destroy();
+    return 0;
+}
+
+void WizardPage::destroy() {
+    if (m_page) DestroyWindow(m_page);
+    m_page = nullptr;
+}
+
+}  // namespace msn

@@ -1,0 +1,133 @@
+// Resource, command and control ids of switchlink.dll. Control ids repeat
+// across dialogs; each is named for the dialog it belongs to.
+#pragma once
+
+// Menus: each holds one popup, the one attached.
+#define IDM_CONSOLE 109
+#define IDM_CONVERSATION 111
+#define IDM_BLOCKED_CONVERSATION 112
+#define IDM_BUDDY_ROW 152
+#define IDM_BUDDY_ROW_ALERT 153
+
+// Menu commands.
+#define ID_DISCONNECT 4000
+#define ID_RECONNECT 4001
+#define ID_STATUS_ONLINE 4002
+#define ID_STATUS_BUSY 4003
+#define ID_STATUS_BE_RIGHT_BACK 4004
+#define ID_STATUS_ON_THE_PHONE 4005
+#define ID_STATUS_OUT_TO_LUNCH 4006
+#define ID_STATUS_APPEAR_OFFLINE 4007
+#define ID_SET_DISPLAY_NAME 4008
+#define ID_STATUS_AWAY 4009
+#define ID_BLOCK 4010
+#define ID_UNBLOCK 4011
+#define ID_INVITE 4012
+#define ID_BUDDY_ALERT 4025
+#define ID_SEND_IM 4028
+#define ID_REMOVE_BUDDY_ALERT 4031
+#define ID_VIEW_PROFILE 4033
+
+// Dialogs and pages.
+#define IDD_CONNECTION_PAGE 101
+#define IDD_PREFS_PRIVACY 102
+#define IDD_PREFS_CONNECT 103
+#define IDD_PREFS_ROOT 104
+#define IDD_REVERSE_LIST 105
+#define IDD_WIZARD_PAGE 106
+#define IDD_DISPLAY_NAME 110
+#define IDD_BUDDY_WIZARD_PAGE 115
+#define IDD_ALLOW_USER 116
+#define IDD_INVITE 119
+#define IDD_ALERT_EDITOR 150
+#define IDD_ALERT_NOTICE 151
+#define IDD_CHOOSE_SESSION 155
+#define IDD_PREFS_MISC 156
+#define IDD_PREFS_PROXY 157
+
+// 101, the Connection Manager's page.
+#define IDC_ACCOUNT_PASSWORD 1001
+#define IDC_ACCOUNT_NAME 1002
+#define IDC_ACCOUNT_DISPLAY_NAME 1003
+#define IDC_ACCOUNT_DELETE 1012
+#define IDC_ACCOUNT_SIGN_UP 1021
+
+// 106, the connection wizard's page.
+#define IDC_WIZARD_NAME 1043
+#define IDC_WIZARD_PASSWORD 1044
+#define IDC_WIZARD_ALWAYS 1045
+#define IDC_WIZARD_DISPLAY_NAME 1046
+
+// 115, the buddy wizard's page.
+#define IDC_BUDDY_NAME 1063
+#define IDC_BUDDY_ADD 1017
+#define IDC_BUDDY_GROUP_GIVEN 1104
+#define IDC_BUDDY_BUDDY_GIVEN 1105
+
+// 110, the display name.
+#define IDC_DISPLAY_NAME_TEXT 1003
+
+// 116, allow a user.
+#define IDC_ALLOW_YES 1015
+#define IDC_ALLOW_NO 1016
+#define IDC_ALLOW_LOGIN 1017
+
+// 119, invite to a conversation.
+#define IDC_INVITE_NAME 1018
+#define IDC_INVITE_WINDOW 1019
+
+// 150, the buddy alert editor, and 151, its notice.
+#define IDC_ALERT_SAVE 1116
+#define IDC_ALERT_TEXT 1117
+#define IDC_ALERT_ON_SIGN_ON 1118
+#define IDC_ALERT_ON_IDLE_END 1119
+#define IDC_ALERT_ON_AWAY_END 1120
+#define IDC_ALERT_SHOW 1121
+#define IDC_ALERT_SOUND 1122
+#define IDC_ALERT_MESSAGE 1123
+#define IDC_ALERT_BROWSE 1017
+#define IDC_ALERT_PLAY 1018
+#define IDC_ALERT_NOTICE_TEXT 1124
+
+// 155, choose the session to send from.
+#define IDC_CHOOSE_BUDDY 1022
+#define IDC_CHOOSE_SESSIONS 1024
+
+// 103, Connect.
+#define IDC_CONNECT_HOST 1011
+#define IDC_CONNECT_PORT 1012
+#define IDC_CONNECT_RESET 1013
+#define IDC_CONNECT_AUTO 1026
+#define IDC_CONNECT_ACCOUNT 1028
+#define IDC_CONNECT_SAVE_PASSWORDS 1030
+#define IDC_CONNECT_RECONNECT 1031
+
+// 102, Privacy, and 105, the reverse list.
+#define IDC_PRIVACY_BLOCK_LIST 1004
+#define IDC_PRIVACY_ALLOW_LIST 1005
+#define IDC_PRIVACY_ALLOW 1006
+#define IDC_PRIVACY_BLOCK 1007
+#define IDC_PRIVACY_VIEW 1008
+#define IDC_PRIVACY_ASK 1010
+#define IDC_PRIVACY_SESSION 1011
+#define IDC_REVERSE_USERS 1013
+
+// 156, Misc.
+#define IDC_MISC_IDLE_MINUTES 1000
+#define IDC_MISC_DETACHED 1020
+#define IDC_MISC_BUDDY_STATUS 1130
+
+// 157, Proxy.
+#define IDC_PROXY_USER 1000
+#define IDC_PROXY_PASSWORD 1001
+#define IDC_PROXY_HOST 1002
+#define IDC_PROXY_PORT 1003
+#define IDC_PROXY_USE 1169
+#define IDC_PROXY_SOCKS4 1170
+#define IDC_PROXY_SOCKS5 1171
+#define IDC_PROXY_KIND_GROUP 1172
+#define IDC_PROXY_SERVER_GROUP 1173
+#define IDC_PROXY_HOST_LABEL 1174
+#define IDC_PROXY_PORT_LABEL 1175
+#define IDC_PROXY_NOTE 1176
+#define IDC_PROXY_HTTP 1177
