@@ -170,9 +170,10 @@ LRESULT TalkState::closeConversation(int32_t windowId) {
 
 LRESULT TalkState::chooseCommand(const TalkWindow& window, int32_t command, HWND shown) {
     if (!window.open || command == 0) return 0;
-    // Medium commands go where the console's events go, naming the window.
+    // Medium commands go where the console's events go, naming the window
+    // and, for a conversation, giving its id.
     RouteHeader header = makeRouteHeader("connect", CONNECT_MEDIUM_COMMAND, window.componentNumber);
-    MediumCommandRecord record{window.cid, window.medium, window.name.c_str(), -1, 0, 0, command,
+    MediumCommandRecord record{window.cid, window.medium, window.name.c_str(), window.windowId, 0, 0, command,
                                window.name.c_str(), shown};
     return m_send(header, &record);
 }

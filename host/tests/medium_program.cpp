@@ -118,6 +118,15 @@ HWND MediumProgram::talkWindow(int32_t windowId, int32_t cid) {
     return window;
 }
 
+std::vector<std::string> MediumProgram::talkNotes() {
+    auto note = talkHook<TalkTestNoteFn>("talkTestNote");
+    std::vector<std::string> notes;
+    onGui([&] {
+        for (int32_t i = 0; const char* text = note(i); ++i) notes.push_back(text);
+    });
+    return notes;
+}
+
 LRESULT MediumProgram::route(int32_t event, void* payload) {
     LRESULT result = 0;
     onGui([&] {

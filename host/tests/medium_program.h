@@ -70,6 +70,8 @@ public:
     // The stand-in's window of a conversation, or of the session's console
     // for window id -1; brought to the top, it shows in a snapshot.
     HWND talkWindow(int32_t windowId, int32_t cid = 0);
+    // What the stand-in noted (host commands, menus attached), in order.
+    std::vector<std::string> talkNotes();
     // A routed connect event to every medium, as another component sends it.
     LRESULT route(int32_t event, void* payload);
 

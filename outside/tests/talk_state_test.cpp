@@ -138,6 +138,7 @@ TEST(TalkState, AnAttachedMenusCommandReachesTheMediumAndMessagesAreAnnounced) {
     EXPECT_EQ(commands[0].cid, 3);
     EXPECT_EQ(commands[0].medium, MEDIUM_AIM);
     EXPECT_EQ(commands[0].command, 4023);
+    EXPECT_EQ(commands[0].window, id);
     EXPECT_EQ(names[0], "Bob");
 
     MessageRecord incoming{3, "Bob", "hi", MEDIUM_AIM, "aim-query", id, 1};

@@ -2,6 +2,7 @@
 // from them, and the facts about sessions and keys commands need.
 #include "gui_context.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -9,7 +10,6 @@
 
 #include "dialog_placement.h"
 #include "shellapi.h"
-#include "wire/url_coding.h"
 #include "winuser.h"
 
 namespace msn {
@@ -127,10 +127,32 @@ MsnSession* lastConnectedSession(MsnCore& core, MsnCore::Locked locked, int* cou
     return last;
 }
 
+namespace {
+
+// A login as one segment of an address's path: what a path may not carry
+// (a slash, '?', '#', a blank...) as %XX, the rest as it is.
+std::string pathSegment(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string segment;
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (isalnum(byte) || (c != '\0' && strchr("-._~@!$&'()*+,;=:", c) != nullptr)) {
+            segment += c;
+        } else {
+            segment += '%';
+            segment += kHex[byte >> 4];
+            segment += kHex[byte & 15];
+        }
+    }
+    return segment;
+}
+
+}  // namespace
+
 void openProfilePage(GuiContext& gui, const std::string& login) {
     std::string site = gui.core.settings().prefs.getPrefString(PROFILE_SITE);
     // The login comes from the network: encoded, it stays one path segment.
-    std::string address = site + "/" + urlEncode(login) + "?lc=1033&mid=2260";
+    std::string address = site + "/" + pathSegment(login) + "?lc=1033&mid=2260";
     ShellExecute(gui.hostWindow, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
