@@ -1,6 +1,7 @@
 // Dialogs 150, 151 and 155: a buddy's alert, its notice, and the session a
 // message to the buddy goes from.
 #include "alert_dialogs.h"
+#include "control_text.h"
 #include "dialogs.h"
 #include "menu_commands.h"
 #include "resource_ids.h"
@@ -49,21 +50,10 @@ INT_PTR CALLBACK alertEditorProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 // ---- 155: the session to send from ---------------------------------------------
 
-std::string selectedText(HWND list) {
-    LRESULT selected = SendMessage(list, LB_GETCURSEL, 0, 0);
-    if (selected == LB_ERR) return std::string();
-    LRESULT length = SendMessage(list, LB_GETTEXTLEN, selected, 0);
-    if (length < 0 || length > 1024) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 // False when the dialog stays open.
 bool sendFromChosenSession(GuiContext& gui, HWND dialog) {
     const std::string login = itemText(dialog, IDC_CHOOSE_BUDDY);
-    const std::string chosen = selectedText(GetDlgItem(dialog, IDC_CHOOSE_SESSIONS));
+    const std::string chosen = medium::selectedListText(dialog, IDC_CHOOSE_SESSIONS);
     {
         MsnCore::Guard guard(gui.core);
         KnownBuddy* buddy = gui.core.knownBuddies(guard).find(login);

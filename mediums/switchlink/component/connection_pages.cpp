@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialog_placement.h"
+#include "control_text.h"
 #include "resource_ids.h"
 #include "shellapi.h"
 #include "winuser.h"
@@ -41,15 +42,6 @@ bool createSession(MsnCore& core, const std::string& login, const std::string& p
     return core.createSession(guard, login, password, displayName) != nullptr;
 }
 
-std::string comboItem(HWND combo, LRESULT index) {
-    LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, index, 0);
-    if (length < 0 || length > 1024) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 }  // namespace
 
 // ---- The Connection Manager's page -------------------------------------------
@@ -84,8 +76,8 @@ INT_PTR CALLBACK ConnectionPage::proc(HWND page, UINT message, WPARAM wParam, LP
     const int control = LOWORD(wParam), code = HIWORD(wParam);
     HWND combo = GetDlgItem(page, IDC_ACCOUNT_NAME);
     if (control == IDC_ACCOUNT_NAME && code == CBN_SELCHANGE) {
-        LRESULT selected = SendMessage(combo, CB_GETCURSEL, 0, 0);
-        if (selected != CB_ERR) self->showAccount(comboItem(combo, selected));
+        if (SendMessage(combo, CB_GETCURSEL, 0, 0) != CB_ERR)
+            self->showAccount(medium::selectedComboText(page, IDC_ACCOUNT_NAME));
     } else if (control == IDC_ACCOUNT_NAME && code == CBN_EDITCHANGE) {
         SetDlgItemText(page, IDC_ACCOUNT_PASSWORD, "");
         SetDlgItemText(page, IDC_ACCOUNT_DISPLAY_NAME, "");
@@ -135,7 +127,7 @@ void ConnectionPage::deleteSelected() {
     HWND combo = GetDlgItem(m_page, IDC_ACCOUNT_NAME);
     LRESULT selected = SendMessage(combo, CB_GETCURSEL, 0, 0);
     if (selected == CB_ERR) return;
-    std::string name = comboItem(combo, selected);
+    std::string name = medium::selectedComboText(m_page, IDC_ACCOUNT_NAME);
     {
         MsnCore::Guard guard(m_gui.core);
         MsnSavedAccounts& accounts = m_gui.core.settings().accounts;
@@ -146,7 +138,7 @@ void ConnectionPage::deleteSelected() {
     SendMessage(combo, CB_SETCURSEL, 0, 0);
     SetDlgItemText(m_page, IDC_ACCOUNT_PASSWORD, "");
     SetDlgItemText(m_page, IDC_ACCOUNT_DISPLAY_NAME, "");
-    if (SendMessage(combo, CB_GETCOUNT, 0, 0) > 0) showAccount(comboItem(combo, 0));
+    if (SendMessage(combo, CB_GETCOUNT, 0, 0) > 0) showAccount(medium::selectedComboText(m_page, IDC_ACCOUNT_NAME));
 }
 
 void ConnectionPage::refuse(const char* text) { showBox(GetParent(m_page), text, "Error"); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "dialog_placement.h"
+#include "control_text.h"
 #include "shellapi.h"
 #include "winuser.h"
 
@@ -71,10 +72,7 @@ std::string windowText(HWND window, size_t limit) {
     return text;
 }
 
-std::string itemText(HWND dialog, int control, size_t limit) {
-    HWND item = GetDlgItem(dialog, control);
-    return item ? windowText(item, limit) : std::string();
-}
+std::string itemText(HWND dialog, int control) { return medium::controlText(dialog, control); }
 
 void setFormattedText(HWND window, const char* format, const std::string& value) {
     std::vector<char> text(value.size() + strlen(format) + 1);

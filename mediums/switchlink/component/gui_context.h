@@ -55,8 +55,9 @@ void trackDialog(HWND dialog, UINT message, LPARAM lParam);
 
 // A message box with OK, owned by `owner` (none when null).
 void showBox(HWND owner, const std::string& text, const std::string& caption);
-// A control's text, whole up to `limit` bytes.
-std::string itemText(HWND dialog, int control, size_t limit = 1024);
+// A control's text, up to 1024 bytes (medium::controlText).
+std::string itemText(HWND dialog, int control);
+// A window's text, up to `limit` bytes.
 std::string windowText(HWND window, size_t limit = 1024);
 void setFormattedText(HWND window, const char* format, const std::string& value);
 // The dialog's title before its first ':', or after its first ": ".

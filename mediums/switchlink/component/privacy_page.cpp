@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "control_text.h"
 #include "prefs_pages.h"
 #include "resource_ids.h"
 #include "winuser.h"
@@ -16,15 +17,6 @@ namespace {
 // Stands in the list box of the privacy mode for users on neither list.
 constexpr const char* kAllOthers = "All other users";
 constexpr const char* kNoSession = "No active connections";
-
-std::string listItem(HWND list, LRESULT index) {
-    LRESULT length = SendMessage(list, LB_GETTEXTLEN, index, 0);
-    if (length < 0 || length > 1024) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
 
 void addItem(HWND list, const std::string& text) {
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -89,7 +81,7 @@ void moveSelected(HWND page, bool allow) {
     HWND to = GetDlgItem(page, allow ? IDC_PRIVACY_ALLOW_LIST : IDC_PRIVACY_BLOCK_LIST);
     LRESULT selected = SendMessage(from, LB_GETCURSEL, 0, 0);
     if (selected == LB_ERR) return;
-    const std::string item = listItem(from, selected);
+    const std::string item = medium::selectedListText(page, allow ? IDC_PRIVACY_BLOCK_LIST : IDC_PRIVACY_ALLOW_LIST);
     GuiContext& gui = *guiOf(page);
     bool moved = false;
     {
