@@ -94,11 +94,16 @@ void readAccountValue(std::string_view value, bool withPasswords, medium::SavedA
     std::string_view hex = rest.substr(0, second);
     std::string displayName;
     if (second != std::string_view::npos && rest.size() > second + 6) displayName = rest.substr(second + 6);
-    if (!withPasswords || hex.empty()) {
+    std::string password = medium::passwordFromScrambledHex(hex);
+    // A field that is not whole bytes of hexadecimal digits, or that holds a
+    // NUL, is damaged: the account stays, the user types its password again.
+    const bool readable = hex.size() % 2 == 0 &&
+                          hex.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos &&
+                          password.find('\0') == std::string::npos;
+    if (!withPasswords || hex.empty() || !readable) {
         accounts.addSavedAccount(name, nullptr, displayName.c_str());
         return;
     }
-    std::string password = medium::passwordFromScrambledHex(hex);
     accounts.addSavedAccount(name, password.c_str(), displayName.c_str());
 }
 

@@ -77,6 +77,10 @@ TEST_F(SettingsFile, AccountsKeepWhatTheyCanWithPasswordsOnOrOff) {
         {"bare@example.com", false, "bare@example.com", nullptr, ""},
         {"dn@example.com:DNAMEDee", true, "dn@example.com", nullptr, "Dee"},
         {"dn@example.com:DNAMEDee", false, "dn@example.com", nullptr, "Dee"},
+        // A damaged password field: not hexadecimal, half a byte, or a NUL.
+        {"g@example.com:XYZ1:DNAMEGee", true, "g@example.com", nullptr, "Gee"},
+        {"g@example.com:ABC:DNAMEGee", true, "g@example.com", nullptr, "Gee"},
+        {"g@example.com:5A13:DNAMEGee", true, "g@example.com", nullptr, "Gee"},
     };
     for (const Case& c : cases) {
         medium::SavedAccountList accounts;
