@@ -49,9 +49,14 @@ inline pid_t startProgram(const fs::path& root, const std::string& display) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("TESSIVAR_HEADLESS=", 0) != 0) environment.push_back(entry);
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("TESSIVAR_HEADLESS=", 0) != 0 &&
+            entry.rfind("TESSIVAR_WINDOW_SCOPE=", 0) != 0)
+            environment.push_back(entry);
     }
     environment.push_back("DISPLAY=" + display);
+    // A window scope of its own: another copy of the program running for
+    // this user elsewhere would otherwise ask whether to open a second one.
+    environment.push_back("TESSIVAR_WINDOW_SCOPE=" + root.string());
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -178,6 +178,7 @@ XWindow& Desktop::create(const TopLevel& w) {
                     reinterpret_cast<const unsigned char*>(motif), 5);
     const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
     if (w.className == "tooltips_class32") type = "_NET_WM_WINDOW_TYPE_TOOLTIP";
+    else if (w.className == "#32768") type = "_NET_WM_WINDOW_TYPE_POPUP_MENU";
     else if (w.className == "ComboLBox") type = "_NET_WM_WINDOW_TYPE_COMBO";
     else if (w.owner && (w.style & WS_CAPTION) == WS_CAPTION) type = "_NET_WM_WINDOW_TYPE_DIALOG";
     const Atom typeAtom = atom(type);
@@ -197,6 +198,7 @@ void Desktop::destroy(XWindow& x) {
     m_byXid.erase(x.xid);
     XDestroyWindow(m_display, x.xid);
     if (m_grabbed == x.hwnd) m_grabbed = nullptr;
+    if (m_keyboardGrabbed == x.hwnd) m_keyboardGrabbed = nullptr;
     if (m_frontSent == x.hwnd) m_frontSent = nullptr;
     if (m_focused == x.hwnd) m_focused = nullptr;
     std::lock_guard lock(m_damageMutex);
@@ -326,15 +328,27 @@ void Desktop::sendStates(XWindow& x, const TopLevel& w, bool initial) {
 }
 
 // The platform's active window gets the input focus, its capture window
-// the pointer grab.
+// the pointer grab, and a tracked popup menu the keyboard grab (its owner
+// may be hidden, as a tray icon's is).
 void Desktop::mirrorFocusAndCapture() {
-    HWND active, capture;
+    HWND active, capture, menuKeys;
     {
         user::State& s = user::state();
         user::Lock lock(s.mutex);
         active = s.active;
         capture = s.capture;
         if (capture) capture = user::rootOf(s, user::lookup(s, capture))->handle;
+        menuKeys = s.menuKeys;
+    }
+    if (menuKeys != m_keyboardGrabbed) {
+        auto found = m_windows.find(menuKeys);
+        if (found != m_windows.end() && found->second->mapped) {
+            XGrabKeyboard(m_display, found->second->xid, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            m_keyboardGrabbed = menuKeys;
+        } else if (m_keyboardGrabbed) {
+            XUngrabKeyboard(m_display, CurrentTime);
+            m_keyboardGrabbed = nullptr;
+        }
     }
     if (active != m_activeSent) {
         m_activeSent = active;

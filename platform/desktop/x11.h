@@ -165,6 +165,7 @@ private:
     std::map<HWND, std::unique_ptr<XWindow>> m_windows;
     std::unordered_map<Window, HWND> m_byXid;
     HWND m_grabbed = nullptr;
+    HWND m_keyboardGrabbed = nullptr;
     HWND m_focused = nullptr;  // the window X gave the input focus, as we last knew
     HWND m_activeSent = nullptr;
     HWND m_frontSent = nullptr;

@@ -942,6 +942,8 @@ BOOL WINAPI SetMenu(HWND hwnd, HMENU menu);
 BOOL WINAPI DrawMenuBar(HWND hwnd);
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* reservedRect);
 BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+// Screen rectangle of an item of an open popup menu, on the thread tracking it (hwnd may be null).
+BOOL WINAPI GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect);
 
 // Accelerators.
 HACCEL WINAPI CreateAcceleratorTable(LPACCEL entries, int count);

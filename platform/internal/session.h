@@ -16,6 +16,10 @@ namespace platform::session {
 // platform lock held but the window manager's own.
 void end();
 
+// Whether the session is ending: UI that waits for a person (a message
+// box, a popup menu) gives up.
+bool ending();
+
 // SIGINT, SIGTERM and SIGHUP end the session from now on (the handler only
 // wakes the session thread); a second one while the session ends ends the
 // process at once. The entry of programs written with WinMain asks for it.

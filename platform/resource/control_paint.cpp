@@ -51,25 +51,6 @@ private:
     RECT m_client{};
 };
 
-void line(HDC dc, int x1, int y1, int x2, int y2, int color) {
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(color));
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-}
-
-// A raised (or, pressed, sunken) edge inside rect.
-void edge(HDC dc, const RECT& r, bool sunken) {
-    int light = sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
-    int dark = sunken ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW;
-    line(dc, r.left, r.bottom - 1, r.left, r.top, light);
-    line(dc, r.left, r.top, r.right - 1, r.top, light);
-    line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, dark);
-    line(dc, r.right - 1, r.bottom - 1, r.left - 1, r.bottom - 1, dark);
-}
-
 void frame(HDC dc, const RECT& r, int color) {
     FrameRect(dc, &r, GetSysColorBrush(color));
 }
@@ -78,9 +59,27 @@ UINT prefixFlag(DWORD style, DWORD noPrefixBit) {
     return (style & noPrefixBit) ? DT_NOPREFIX : 0;
 }
 
-// A filled triangle pointing `toward`, centred in button: the glyph of
-// scroll-bar arrows and of a combo box's drop-down button.
-void arrowGlyph(HDC dc, const RECT& button, Direction toward, int color) {
+}  // namespace
+
+void drawLine(HDC dc, int x1, int y1, int x2, int y2, int color) {
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(color));
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+void drawEdge(HDC dc, const RECT& r, bool sunken) {
+    int light = sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+    int dark = sunken ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW;
+    drawLine(dc, r.left, r.bottom - 1, r.left, r.top, light);
+    drawLine(dc, r.left, r.top, r.right - 1, r.top, light);
+    drawLine(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, dark);
+    drawLine(dc, r.right - 1, r.bottom - 1, r.left - 1, r.bottom - 1, dark);
+}
+
+void drawArrow(HDC dc, const RECT& button, Direction toward, int color) {
     const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
     const int rows = std::max(1, std::min({4, (button.right - button.left) / 3, (button.bottom - button.top) / 3}));
     for (int i = 0; i < rows; ++i) {
@@ -88,15 +87,20 @@ void arrowGlyph(HDC dc, const RECT& button, Direction toward, int color) {
         const int half = rows - 1 - i;
         const int at = i - rows / 2;
         switch (toward) {
-        case Direction::Down: line(dc, cx - half, cy + at, cx + half + 1, cy + at, color); break;
-        case Direction::Up: line(dc, cx - half, cy - at, cx + half + 1, cy - at, color); break;
-        case Direction::Right: line(dc, cx + at, cy - half, cx + at, cy + half + 1, color); break;
-        case Direction::Left: line(dc, cx - at, cy - half, cx - at, cy + half + 1, color); break;
+        case Direction::Down: drawLine(dc, cx - half, cy + at, cx + half + 1, cy + at, color); break;
+        case Direction::Up: drawLine(dc, cx - half, cy - at, cx + half + 1, cy - at, color); break;
+        case Direction::Right: drawLine(dc, cx + at, cy - half, cx + at, cy + half + 1, color); break;
+        case Direction::Left: drawLine(dc, cx - at, cy - half, cx - at, cy + half + 1, color); break;
         }
     }
 }
 
-}  // namespace
+void drawCheckMark(HDC dc, const RECT& box, int color) {
+    drawLine(dc, box.left + 3, box.top + 6, box.left + 5, box.top + 9, color);
+    drawLine(dc, box.left + 5, box.top + 9, box.left + 10, box.top + 3, color);
+    drawLine(dc, box.left + 3, box.top + 5, box.left + 5, box.top + 8, color);
+    drawLine(dc, box.left + 5, box.top + 8, box.left + 10, box.top + 2, color);
+}
 
 GroupBoxLayout groupBoxLayout(const Control& box) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -172,7 +176,7 @@ void paintButton(const Control& button, int check, bool pushed, bool focused) {
             frame(dc, face, COLOR_WINDOWFRAME);
             InflateRect(&face, -1, -1);
         }
-        edge(dc, face, pushed || check == BST_CHECKED);
+        drawEdge(dc, face, pushed || check == BST_CHECKED);
         RECT label = face;
         if (pushed) OffsetRect(&label, 1, 1);
         DrawText(dc, text.c_str(), -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -201,11 +205,7 @@ void paintButton(const Control& button, int check, bool pushed, bool focused) {
         paint.fill(box, window);
         frame(dc, box, COLOR_BTNSHADOW);
         if (check != BST_UNCHECKED) {
-            int color = check == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT;
-            line(dc, box.left + 3, box.top + 6, box.left + 5, box.top + 9, color);
-            line(dc, box.left + 5, box.top + 9, box.left + 10, box.top + 3, color);
-            line(dc, box.left + 3, box.top + 5, box.left + 5, box.top + 8, color);
-            line(dc, box.left + 5, box.top + 8, box.left + 10, box.top + 2, color);
+            drawCheckMark(dc, box, check == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
         }
     }
     RECT label = textLeft ? RECT{r.left, r.top, boxLeft - 4, r.bottom} : RECT{box.right + 4, r.top, r.right, r.bottom};
@@ -248,9 +248,9 @@ void paintStatic(const Control& label, HANDLE image, UINT imageType) {
     case SS_BLACKFRAME: frame(dc, r, COLOR_WINDOWFRAME); return;
     case SS_GRAYFRAME: frame(dc, r, COLOR_BTNSHADOW); return;
     case SS_WHITEFRAME: frame(dc, r, COLOR_WINDOW); return;
-    case SS_ETCHEDHORZ: line(dc, r.left, r.top, r.right, r.top, COLOR_BTNSHADOW); return;
-    case SS_ETCHEDVERT: line(dc, r.left, r.top, r.left, r.bottom, COLOR_BTNSHADOW); return;
-    case SS_ETCHEDFRAME: edge(dc, r, true); return;
+    case SS_ETCHEDHORZ: drawLine(dc, r.left, r.top, r.right, r.top, COLOR_BTNSHADOW); return;
+    case SS_ETCHEDVERT: drawLine(dc, r.left, r.top, r.left, r.bottom, COLOR_BTNSHADOW); return;
+    case SS_ETCHEDFRAME: drawEdge(dc, r, true); return;
     default: break;
     }
     paint.fillBackground();
@@ -383,9 +383,9 @@ void paintCombo(const Control& combo, const ComboPaint& p) {
     if (button) {
         RECT arrow{r.right - button, r.top + 1, r.right - 1, r.bottom - 1};
         paint.fill(arrow, GetSysColorBrush(COLOR_BTNFACE));
-        edge(dc, arrow, p.dropped);
+        drawEdge(dc, arrow, p.dropped);
         if (p.dropped) OffsetRect(&arrow, 1, 1);
-        arrowGlyph(dc, arrow, Direction::Down, IsWindowEnabled(combo.hwnd()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+        drawArrow(dc, arrow, Direction::Down, IsWindowEnabled(combo.hwnd()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     }
     if (!p.hasEdit && p.items->valid(p.current)) {
         RECT field{r.left + 2, r.top + 2, r.right - button - 2, r.bottom - 2};
@@ -428,13 +428,13 @@ void drawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& info)
     const RECT before = part(0, g.arrow), after = part(g.length - g.arrow, g.length);
     for (RECT piece : {before, after, part(g.thumbStart, g.thumbStart + g.thumbLength)}) {
         FillRect(dc, &piece, GetSysColorBrush(COLOR_BTNFACE));
-        edge(dc, piece, false);
+        drawEdge(dc, piece, false);
     }
     // The arrows are grey while there is nothing to scroll.
     const int highest = info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0);
     const int color = highest > info.nMin ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
-    arrowGlyph(dc, before, vertical ? Direction::Up : Direction::Left, color);
-    arrowGlyph(dc, after, vertical ? Direction::Down : Direction::Right, color);
+    drawArrow(dc, before, vertical ? Direction::Up : Direction::Left, color);
+    drawArrow(dc, after, vertical ? Direction::Down : Direction::Right, color);
 }
 
 void paintScrollBar(const Control& bar, const SCROLLINFO& info) {

@@ -80,6 +80,16 @@ void shapeGroupBox(const Control& box);
 
 enum class Direction { Up, Down, Left, Right };
 
+// Lines, edges and glyphs that controls and menus draw alike, in system colours.
+void drawLine(HDC dc, int x1, int y1, int x2, int y2, int color);
+// A raised (or, pressed, sunken) edge inside r.
+void drawEdge(HDC dc, const RECT& r, bool sunken);
+// A filled triangle pointing `toward`, centred in area: scroll-bar arrows, a
+// combo box's drop-down button, a submenu's mark.
+void drawArrow(HDC dc, const RECT& area, Direction toward, int color);
+// The check mark of a checked box or menu item, in a 13-pixel box.
+void drawCheckMark(HDC dc, const RECT& box, int color);
+
 void paintButton(const Control& button, int check, bool pushed, bool focused);
 void paintStatic(const Control& label, HANDLE image, UINT imageType);
 void paintList(const Control& list, const ListPaint& paint);

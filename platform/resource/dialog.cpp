@@ -163,12 +163,16 @@ HWND create(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC pr
 void runModal(HWND dialog, HWND owner, const std::function<bool()>& ended, const std::function<void()>& opened) {
     if (!dialog) return;
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    if (ownerWasEnabled) {
+        EnableWindow(owner, FALSE);
+        if (DialogState* state = stateOf(dialog)) state->disabledOwner = owner;
+    }
     if (opened) opened();
     if (IsWindow(dialog) && !ended())
         user::runModalLoop([&] { return !IsWindow(dialog) || ended(); },
                            [&](MSG& msg) { return IsWindow(dialog) && IsDialogMessage(dialog, &msg) != FALSE; });
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (DialogState* state = stateOf(dialog)) state->disabledOwner = nullptr;
+    if (ownerWasEnabled && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
 }
 
@@ -242,6 +246,7 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     if (!state) return FALSE;
     state->result = result;
     state->ended = true;  // after the result, which the modal loop reads once it sees this
+    if (HWND owner = state->disabledOwner.exchange(nullptr)) EnableWindow(owner, TRUE);
     ShowWindow(dialog, SW_HIDE);
     platform::user::wakeThread(GetWindowThreadProcessId(dialog, nullptr));
     return TRUE;

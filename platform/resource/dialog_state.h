@@ -18,6 +18,9 @@ struct DialogState {
     // EndDialog may come from another thread than the one running the dialog.
     std::atomic<bool> ended{false};
     std::atomic<INT_PTR> result{0};
+    // The owner a modal run disabled, which EndDialog enables again before it
+    // hides the dialog, so that the activation goes back to it.
+    std::atomic<HWND> disabledOwner{nullptr};
 };
 
 // The window long just past DWLP_USER holds the state.

@@ -15,6 +15,9 @@ target_sources(tessivar_platform PRIVATE
   resource/item_list.cpp
   resource/listbox.cpp
   resource/menu_resource.cpp
+  resource/message_box.cpp
+  resource/popup_menu.cpp
+  resource/popup_menu_view.cpp
   resource/resource_reader.cpp
   resource/resource_table.cpp
   resource/scrollbar.cpp

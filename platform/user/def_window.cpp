@@ -100,7 +100,28 @@ LRESULT setCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-LRESULT systemCommand(HWND hwnd, WPARAM wParam) {
+// Where the keyboard opens the system menu: below the caption, or at the
+// corner of a window without one.
+POINT systemMenuCorner(HWND hwnd) {
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    POINT corner{window.left, window.top};
+    if ((GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
+        POINT client{0, 0};
+        ClientToScreen(hwnd, &client);
+        corner.y = client.y;
+    }
+    return corner;
+}
+
+// A right click on a top-level window's caption shows its system menu.
+bool showsSystemMenuAt(HWND hwnd, LPARAM screenPoint) {
+    if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU)) return false;
+    const LRESULT hit = send(hwnd, WM_NCHITTEST, 0, screenPoint);
+    return hit == HTCAPTION || hit == HTSYSMENU;
+}
+
+LRESULT systemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
         case SC_CLOSE: send(hwnd, WM_CLOSE, 0, 0); break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
@@ -108,6 +129,9 @@ LRESULT systemCommand(HWND hwnd, WPARAM wParam) {
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
         case SC_MOVE: startMove(hwnd, HTCAPTION); break;
         case SC_SIZE: startMove(hwnd, static_cast<int>(wParam & 0xF) + HTLEFT - 1); break;
+        case SC_KEYMENU:
+            if (lParam == ' ') trackSystemMenu(hwnd, systemMenuCorner(hwnd));
+            break;
         default: break;
     }
     return 0;
@@ -183,9 +207,19 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(pt.x, pt.y));
             return 0;
         }
+        case WM_NCRBUTTONUP:
+            send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
+            return 0;
         case WM_CONTEXTMENU:
+            if (HWND parent = parentOfChild(hwnd)) return send(parent, message, wParam, lParam);
+            if (showsSystemMenuAt(hwnd, lParam))
+                trackSystemMenu(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
         case WM_MOUSEWHEEL:
             if (HWND parent = parentOfChild(hwnd)) return send(parent, message, wParam, lParam);
+            return 0;
+        case WM_INITMENUPOPUP:
+            if (HIWORD(lParam)) updateSystemMenu(hwnd, reinterpret_cast<HMENU>(wParam));
             return 0;
         case WM_SETCURSOR: return setCursor(hwnd, wParam, lParam);
         case WM_MOUSEACTIVATE:
@@ -195,9 +229,13 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
             return 0;
-        case WM_SYSCOMMAND: return systemCommand(hwnd, wParam);
+        case WM_SYSCOMMAND: return systemCommand(hwnd, wParam, lParam);
         case WM_SYSKEYDOWN:
             if (wParam == VK_F4) send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_SYSCHAR:
+            // Alt+Space: the system menu.
+            if (wParam == ' ') send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, ' ');
             return 0;
         case WM_WINDOWPOSCHANGED: windowPosChanged(hwnd, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
         case WM_CANCELMODE:

@@ -7,6 +7,7 @@ void releaseWindowState(State& s, HWND hwnd) {
     if (s.focus == hwnd) s.focus = nullptr;
     if (s.active == hwnd) s.active = nullptr;
     if (s.capture == hwnd) s.capture = nullptr;
+    if (s.menuKeys == hwnd) s.menuKeys = nullptr;
     if (s.leaveTracked == hwnd) s.leaveTracked = nullptr;
     if (s.drag.hwnd == hwnd) s.drag = State::Drag{};
     if (s.lastClick.hwnd == hwnd) s.lastClick = State::Click{};

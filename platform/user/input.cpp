@@ -39,6 +39,9 @@ void setKey(State& s, int vk, bool down) {
     if (vk == VK_LMENU || vk == VK_RMENU) apply(VK_MENU);
 }
 
+// Where keys go: a tracked popup menu, the focus, or the active window.
+HWND keyTarget(const State& s) { return s.menuKeys ? s.menuKeys : s.focus ? s.focus : s.active; }
+
 bool isButtonDown(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
@@ -221,9 +224,15 @@ void keyInput(int vk, bool down, unsigned scanCode) {
         if (wasDown) bits |= 1u << 30;
         if (!down) bits |= 1u << 31;
         lParam = static_cast<LPARAM>(bits);
-        target = s.focus ? s.focus : s.active;
+        target = keyTarget(s);
     }
     if (target) postInput(target, message, static_cast<WPARAM>(vk), lParam);
+}
+
+void setMenuKeyTarget(HWND menuWindow) {
+    State& s = state();
+    Lock lock(s.mutex);
+    s.menuKeys = menuWindow;
 }
 
 void mouseMoveInput(POINT screenPoint) {
@@ -248,7 +257,7 @@ void mouseWheelInput(int delta) {
     POINT pt;
     {
         Lock lock(s.mutex);
-        target = s.focus ? s.focus : s.active;
+        target = keyTarget(s);
         flags = mouseKeyFlags(s);
         pt = s.cursorPos;
     }
@@ -444,7 +453,7 @@ void typeText(std::string_view text) {
         {
             State& s = state();
             Lock lock(s.mutex);
-            target = s.focus ? s.focus : s.active;
+            target = keyTarget(s);
         }
         if (target) postInput(target, WM_CHAR, static_cast<unsigned char>(c), 1);
         pumpMessages();

@@ -1,7 +1,7 @@
 // Menus kept as data: items with types, states, ids, text and submenus,
 // found by position or by command (submenus searched too), window menus and
 // the system menu.
-#include "menu.h"
+#include "internal/menu.h"
 
 #include <strings.h>
 

@@ -1,9 +1,16 @@
-// TrackPopupMenu: the menu is recorded and answered by the test script while
-// a modal loop serves the owner thread's messages.
+// TrackPopupMenu: the menu's windows (internal/popup_menu.h) shown at the
+// point, with the owner told as Win32 tells it. A test script's answer acts
+// on the open menu; without one a person chooses on the desktop with the
+// pointer and the keys, and a headless run dismisses it. The command comes
+// back, or goes to the owner as WM_COMMAND (WM_SYSCOMMAND from the system
+// menu).
 #include <strings.h>
 
-#include "menu.h"
+#include "internal/display.h"
+#include "internal/menu.h"
+#include "internal/popup_menu.h"
 #include "internal/scripted_modal.h"
+#include "internal/session.h"
 #include "testapi/user.h"
 #include "user_state.h"
 
@@ -62,28 +69,81 @@ UINT resolve(const std::vector<testapi::PopupMenuItem>& items, const testapi::Me
     return 0;
 }
 
+// One menu at a time on a thread, as Win32 has it.
+thread_local bool t_tracking = false;
+
+// The command chosen from the menu, 0 when it was dismissed.
+UINT track(HMENU menu, UINT flags, POINT at, HWND owner, bool systemMenu) {
+    t_tracking = true;
+    const bool notify = !(flags & TPM_NONOTIFY) && owner;
+    if (notify) {
+        send(owner, WM_ENTERMENULOOP, TRUE, 0);
+        if (systemMenu) send(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        send(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, systemMenu));
+    }
+    testapi::PopupMenuRecord record{menu, owner, at.x, at.y, flags, describe(menu), 0};
+    auto end = std::make_shared<platform::menus::MenuEnd>(currentThreadId());
+    {
+        platform::menus::PopupMenu popup(menu, flags, at, owner, systemMenu, end);
+        setMenuKeyTarget(popup.window());
+        const std::optional<testapi::MenuChoice> choice = script().answerFor(record);
+        if (!popup.window()) {
+            end->end(0);
+        } else if (choice && choice->kind != testapi::MenuChoice::Kind::KeepOpen) {
+            end->end(resolve(record.items, *choice));
+        } else if (!choice && !platform::display::isDesktop()) {
+            end->end(0);
+        } else {
+            MenuScript::OpenGuard open = script().keepOpen(
+                [end, items = record.items](const testapi::MenuChoice& c) { end->end(resolve(items, c)); });
+            runModalLoop([&] { return end->command().has_value() || platform::session::ending(); });
+        }
+        setMenuKeyTarget(nullptr);
+    }
+    record.chosen = end->command().value_or(0);
+    script().remember(record);
+    if (notify) {
+        send(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        send(owner, WM_EXITMENULOOP, TRUE, 0);
+    }
+    t_tracking = false;
+    return record.chosen;
+}
+
 }  // namespace
+
+void trackSystemMenu(HWND hwnd, POINT at) {
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    if (!menu || t_tracking) return;
+    if (const UINT chosen = track(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at, hwnd, true))
+        PostMessage(hwnd, WM_SYSCOMMAND, chosen, MAKELPARAM(at.x, at.y));
+}
+
+// The system menu's items as the window's state allows them, as
+// DefWindowProc sets them before the menu shows.
+void updateSystemMenu(HWND hwnd, HMENU menu) {
+    const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    const bool minimized = IsIconic(hwnd), maximized = IsZoomed(hwnd);
+    auto allow = [&](UINT command, bool allowed) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (allowed ? MF_ENABLED : MF_GRAYED));
+    };
+    allow(SC_RESTORE, minimized || maximized);
+    allow(SC_MOVE, !maximized);
+    allow(SC_SIZE, !minimized && !maximized && (style & WS_THICKFRAME));
+    allow(SC_MINIMIZE, !minimized && (style & WS_MINIMIZEBOX));
+    allow(SC_MAXIMIZE, !maximized && (style & WS_MAXIMIZEBOX));
+}
 
 }  // namespace platform::user
 
 using namespace platform::user;
 
 BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
-    if (!IsMenu(menu)) return FALSE;
-    const bool notify = !(flags & TPM_NONOTIFY) && owner;
-    if (notify) {
-        send(owner, WM_ENTERMENULOOP, TRUE, 0);
-        send(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
-    }
-    testapi::PopupMenuRecord record{menu, owner, x, y, flags, describe(menu), 0};
-    const std::optional<testapi::MenuChoice> choice = script().ask(
-        record, [](const testapi::MenuChoice& c) { return c.kind == testapi::MenuChoice::Kind::KeepOpen; });
-    record.chosen = choice ? resolve(record.items, *choice) : 0;
-    script().remember(record);
-    if (notify) send(owner, WM_EXITMENULOOP, TRUE, 0);
-    if (flags & TPM_RETURNCMD) return static_cast<BOOL>(record.chosen);
-    if (record.chosen && owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(record.chosen, 0), 0);
-    return record.chosen ? TRUE : FALSE;
+    if (!IsMenu(menu) || t_tracking) return FALSE;
+    const UINT chosen = track(menu, flags, POINT{x, y}, owner, false);
+    if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+    if (chosen && owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    return chosen ? TRUE : FALSE;
 }
 
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {

@@ -108,6 +108,8 @@ void endOnSignals() {
     g_onSignals.store(true);
 }
 
+bool ending() { return g_ending.load(); }
+
 bool endsOnSignals() { return g_onSignals.load(); }
 
 void topLevelCreated(HWND) {

@@ -55,7 +55,7 @@ void resetUser() {
         s.windows.clear();
         s.desktop.children.clear();
         s.classes.clear();
-        s.focus = s.active = s.capture = nullptr;
+        s.focus = s.active = s.capture = s.menuKeys = nullptr;
         s.screenWidth = 1024;
         s.screenHeight = 768;
         s.workArea.reset();

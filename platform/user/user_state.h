@@ -123,6 +123,7 @@ struct State {
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;
+    HWND menuKeys = nullptr;  // the popup menu that takes the keys while it is tracked
     POINT cursorPos{};
     UINT doubleClickTime = 500;
     unsigned char keys[256] = {};
@@ -254,5 +255,13 @@ void mouseLeftInput(HWND root);  // the pointer left this top-level window
 // The scan code goes into the key messages' lParam (bits 16-23).
 void keyInput(int virtualKey, bool down, unsigned scanCode);
 void destroyMenuOfWindow(HMENU menu);
+
+// While a popup menu is tracked its window takes the keyboard, whatever has
+// the focus (null: the focus has it again).
+void setMenuKeyTarget(HWND menuWindow);
+// The window's system menu at the screen point; a choice comes as WM_SYSCOMMAND.
+void trackSystemMenu(HWND hwnd, POINT at);
+// Enables the system menu's items as the window's state and styles allow.
+void updateSystemMenu(HWND hwnd, HMENU menu);
 
 }  // namespace platform::user
