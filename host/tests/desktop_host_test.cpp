@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -88,25 +89,28 @@ TEST_F(DesktopHost, MainWindowAppearsShapedByTheDefaultSkin) {
     const std::vector<XRectangle> rects = outline(m_x, m_window);
     XWindowAttributes attributes{};
     XGetWindowAttributes(m_x, m_window, &attributes);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the first paints land before the picture
-    XImage* image = XGetImage(m_x, DefaultRootWindow(m_x), attributes.x, attributes.y,
-                              static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height),
-                              AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    testapi::Pixels shot{attributes.width, attributes.height, {}};
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            shot.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-        }
-    XDestroyImage(image);
+    // The picture once the first paints have landed: the skin shows in the
+    // window's middle, and two reads in a row agree.
+    const RECT area{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
+    auto painted = [](const testapi::Pixels& p) { return !p.pixels.empty() && p.at(p.width / 2, p.height / 2) != 0; };
+    testapi::Pixels shot, previous;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    do {
+        previous = std::move(shot);
+        shot = m_display.screenshot(area);
+        if (painted(shot) && shot.pixels == previous.pixels) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // another process paints; no clock to move
+    } while (Clock::now() < deadline);
+    ASSERT_FALSE(shot.pixels.empty());
     fs::create_directories("snapshots");
     testapi::savePixelsPng(shot, "snapshots/desktop_host_main_window.png");
 
+    const auto black = std::count(shot.pixels.begin(), shot.pixels.end(), RGB(0, 0, 0));
+    EXPECT_LT(black, static_cast<long>(shot.pixels.size() / 4))
+        << "the window shows its skin, not a black screen (snapshots/desktop_host_main_window.png)";
     EXPECT_EQ(attributes.height, 480);
     EXPECT_GE(attributes.width, 640);
-    if (rects.size() < 2)
-        GTEST_SKIP() << "the host sets no window region on its main window yet (its skinned frame is not built)";
+    ASSERT_GE(rects.size(), 2u) << "the main window is shaped by its skin's region";
     // The top-left corner lies outside the skin's rounded outline, the middle inside.
     auto inside = [&](int px, int py) {
         for (const XRectangle& r : rects)

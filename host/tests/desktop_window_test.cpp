@@ -15,7 +15,6 @@
 
 // X last: its macros (None, Bool) would clash with the names above.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
@@ -45,20 +44,7 @@ bool viewable(HWND hwnd) {
 }
 
 // What the X server shows where the window is, as a person's screenshot.
-testapi::Pixels screenshot(HWND hwnd) {
-    const RECT r = windowRect(hwnd);
-    testapi::Pixels shot{r.right - r.left, r.bottom - r.top, {}};
-    XImage* image = XGetImage(g_x, DefaultRootWindow(g_x), r.left, r.top, static_cast<unsigned>(shot.width),
-                              static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
-    if (!image) return {};
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            shot.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-        }
-    XDestroyImage(image);
-    return shot;
-}
+testapi::Pixels screenshot(HWND hwnd) { return g_display.screenshot(windowRect(hwnd)); }
 
 // The shown part of the window as composed: outside its shape the screen
 // shows what lies below, which the composed window leaves out.

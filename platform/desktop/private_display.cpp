@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// X last: its macros (None, Bool) would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 extern char** environ;
 
 namespace testapi {
@@ -78,6 +82,28 @@ void PrivateDisplay::kill() {
     ::kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;
+}
+
+Pixels PrivateDisplay::screenshot(const RECT& area) const {
+    Pixels shot{area.right - area.left, area.bottom - area.top, {}};
+    if (m_name.empty() || shot.width <= 0 || shot.height <= 0) return {};
+    Display* display = XOpenDisplay(m_name.c_str());
+    if (!display) return {};
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.left, area.top,
+                              static_cast<unsigned>(shot.width), static_cast<unsigned>(shot.height), AllPlanes,
+                              ZPixmap);
+    const bool read = image != nullptr;
+    if (read) {
+        shot.pixels.reserve(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height));
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                shot.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return read ? shot : Pixels{};
 }
 
 }  // namespace testapi

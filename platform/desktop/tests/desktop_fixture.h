@@ -30,6 +30,7 @@ namespace desktop_test {
 // Why the display tests cannot run, empty when they can (set by main).
 std::string& displayFailure();
 Display* testConnection();
+const testapi::PrivateDisplay& privateDisplay();
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -84,17 +85,7 @@ protected:
     testapi::Pixels xScreenshot(HWND hwnd) {
         RECT r{};
         GetWindowRect(hwnd, &r);
-        testapi::Pixels shot{r.right - r.left, r.bottom - r.top, {}};
-        XImage* image = XGetImage(m_x, DefaultRootWindow(m_x), r.left, r.top, static_cast<unsigned>(shot.width),
-                                  static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
-        if (!image) return {};
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                shot.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-            }
-        XDestroyImage(image);
-        return shot;
+        return privateDisplay().screenshot(r);
     }
     void pointerTo(int x, int y) {
         XTestFakeMotionEvent(m_x, DefaultScreen(m_x), x, y, CurrentTime);

@@ -15,6 +15,7 @@ Display* g_connection = nullptr;
 
 std::string& displayFailure() { return g_failure; }
 Display* testConnection() { return g_connection; }
+const testapi::PrivateDisplay& privateDisplay() { return g_display; }
 
 void DesktopTest::typeKeys(const std::string& text) {
     const KeyCode shift = XKeysymToKeycode(m_x, XK_Shift_L);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "testapi/gdi.h"
+
 namespace testapi {
 
 class PrivateDisplay {
@@ -24,6 +26,11 @@ public:
 
     const std::string& name() const { return m_name; }  // ":N"
     const std::string& failure() const { return m_failure; }
+
+    // What the server shows in a screen rectangle, as a person's screenshot,
+    // read through a connection of its own (so any thread may ask); empty
+    // when the server cannot be read.
+    Pixels screenshot(const RECT& area) const;
 
 private:
     pid_t m_pid = -1;
