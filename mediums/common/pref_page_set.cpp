@@ -40,9 +40,10 @@ void PrefPageSet::apply() {
         if (m_pages[i] && m_kinds[i].apply) m_kinds[i].apply(m_pages[i]);
 }
 
+// A page may have gone with the host's dialog already.
 void PrefPageSet::cancel() {
     for (HWND& page : m_pages) {
-        if (page) DestroyWindow(page);
+        if (page && IsWindow(page)) DestroyWindow(page);
         page = nullptr;
     }
 }

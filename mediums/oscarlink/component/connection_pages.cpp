@@ -66,8 +66,9 @@ int32_t ConnectionPage::show(bool show, HWND parent) {
     return wasVisible ? 1 : 0;
 }
 
+// The page may have gone with the host's dialog already.
 void ConnectionPage::destroy() {
-    if (m_page) DestroyWindow(m_page);
+    if (m_page && IsWindow(m_page)) DestroyWindow(m_page);
     m_page = nullptr;
 }
 
@@ -292,7 +293,7 @@ int32_t WizardPage::ok() {
 }
 
 void WizardPage::destroy() {
-    if (m_page) DestroyWindow(m_page);
+    if (m_page && IsWindow(m_page)) DestroyWindow(m_page);
     m_page = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "fake_server.h"
+#include "oscar_program.h"
 #include "program_fixture.h"
 #include "route_connect.h"
 #include "settings.h"
@@ -82,14 +83,7 @@ protected:
         m_server = std::make_unique<FakeOscarServer>(std::vector<std::string>{
             "--account", "me:secret", "--account", "1000:icqpass"});
         ASSERT_TRUE(m_server->ready());
-        m_program = std::make_unique<ProgramDir>(Lines{"list.dll", "buddy.dll", "peerdeck.dll", "menu.dll", "toolbar.dll"});
-        for (const char* file : {"talk.dll", "oscarlink.dll"})
-            fs::copy_file(fs::path(TESSIVAR_PROGRAM_DIR) / file, m_program->root / file);
-        m_program->chooseSkin();
-        fs::create_directories(m_program->root / "users" / "global");
-        WritePrivateProfileString("Components", "Number", "1", m_program->componentIni().c_str());
-        WritePrivateProfileString("Components", "Component00 Filename", (m_program->dir + "oscarlink.dll").c_str(),
-                                  m_program->componentIni().c_str());
+        m_program = oscar::testing::oscarProgram();
         oscar::OscarSettings settings;
         settings.setDefaultSettings();
         settings.prefs.setPrefText(oscar::SERVER, std::string("127.0.0.1"));
