@@ -2,7 +2,7 @@
 // first-run questionnaire and the Email Us page arrive exactly, and a server
 // that refuses, breaks off or never answers gives the person an error in
 // bounded time while the program goes on.
-#include <sys/socket.h>
+#include "refusing_port.h"
 
 #include "mail_fixture.h"
 #include "mail_texts.h"
@@ -15,17 +15,10 @@ using namespace program_fixture;
 using namespace prefs_fixture;
 using namespace mail_fixture;
 
-// A port nobody listens on: bound for a moment, then closed.
+// A port nobody listens on, held for the whole test run.
 int closedPort() {
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(listener);
-    return ntohs(address.sin_port);
+    static RefusingPort refusing;
+    return refusing.port();
 }
 
 

@@ -7,6 +7,7 @@
 #include "fake_server.h"
 #include "handlers.h"
 #include "network_thread.h"
+#include "refusing_port.h"
 #include <chrono>
 #include "testapi/clock.h"
 
@@ -212,12 +213,12 @@ TEST_F(EndToEnd, ADroppedConnectionReconnectsOnTheSchedule) {
     EXPECT_TRUE(m_server->waitForLine("BOSLOGIN me", 10, 2));
 
     // Now the login server is gone: the attempts run out on the schedule.
-    uint16_t deadPort = LoopbackListener().port();  // closed again at once
+    RefusingPort deadPort;
     testapi::useVirtualClock(0, tvTime(nullptr));
     testapi::advanceClock(60 * 1000);  // a minute signed on: the count starts again
     {
         OscarCore::Guard guard(*m_core);
-        m_settings.prefs.setPrefText(PORT, std::to_string(deadPort));
+        m_settings.prefs.setPrefText(PORT, std::to_string(deadPort.port()));
     }
     m_sink.clear();
     m_server->command("drop me");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "refusing_port.h"
 #include "testapi/shell.h"
 #include "winsock2.h"
 
@@ -18,17 +19,10 @@ std::vector<std::string> serverArguments(const ServerOptions& options) {
     return arguments;
 }
 
-// A loopback port nothing listens on: bound, then let go.
+// A loopback port nothing listens on, held for the whole test run.
 uint16_t unusedPort() {
-    SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    closesocket(probe);
-    return ntohs(address.sin_port);
+    static RefusingPort refusing;
+    return refusing.port();
 }
 
 bool holdsInOrder(const std::string& line, const std::string& pattern) {

@@ -29,6 +29,20 @@ inline SOCKET listenOnLoopback(unsigned short& port) {
     return listener;
 }
 
+// A socket bound to an ephemeral loopback port without listening: connects
+// to the port are refused, and while it is open no other socket can take the
+// port (one bound and closed again may go to a parallel test's listener).
+inline SOCKET refusingOnLoopback(unsigned short& port) {
+    SOCKET bound = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    EXPECT_NE(bound, INVALID_SOCKET);
+    sockaddr_in address = loopbackAddress(0);
+    EXPECT_EQ(bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int length = sizeof address;
+    EXPECT_EQ(getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    port = ntohs(address.sin_port);
+    return bound;
+}
+
 inline void setNonBlocking(SOCKET s) {
     u_long on = 1;
     EXPECT_EQ(ioctlsocket(s, FIONBIO, &on), 0);

@@ -42,7 +42,7 @@ SOCKET startConnect(unsigned short port) {
 
 TEST_F(Poll, ConnectOutcomesAndReadinessOfManySockets) {
     unsigned short closedPort = 0;
-    closesocket(listenOnLoopback(closedPort));
+    SOCKET refusing = refusingOnLoopback(closedPort);
     unsigned short port = 0;
     SOCKET listener = listenOnLoopback(port);
     SOCKET refused = startConnect(closedPort);
@@ -78,7 +78,7 @@ TEST_F(Poll, ConnectOutcomesAndReadinessOfManySockets) {
     EXPECT_EQ(WSAPoll(&quiet, 1, 5000), 1);
     EXPECT_TRUE(quiet.revents & POLLRDNORM);  // the close reads as 0 bytes
     for (SOCKET s : idle) closesocket(s);
-    for (SOCKET s : {refused, server, listener}) closesocket(s);
+    for (SOCKET s : {refused, refusing, server, listener}) closesocket(s);
 }
 
 TEST_F(Poll, TheTimeoutRunsOnThePlatformClock) {
