@@ -53,7 +53,7 @@ TEST(YahooEndToEnd, LogsInChatsBothWaysGoesAwayAndComesBack) {
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("You have successfully connected to Yahoo! Messenger."); }));
         for (const char* line : {"Creating connection \"me\"", "Fetching cookies...", "Loading config..."})
             EXPECT_TRUE(yahoo.consoleHas(line)) << line;
-        EXPECT_EQ(buddyEvents(BUDDY_NEW_ENTRY), 2u) << "alice and bob reach the buddy list";
+        EXPECT_TRUE(yahoo.eventually([] { return buddyEvents(BUDDY_NEW_ENTRY) == 2u; })) << "alice and bob reach the buddy list";
         auto notices = [] {
             size_t shown = 0;
             for (const testapi::MessageBoxRecord& box : testapi::shownMessageBoxes()) shown += box.caption == "Buddy Notice!";
@@ -69,9 +69,9 @@ TEST(YahooEndToEnd, LogsInChatsBothWaysGoesAwayAndComesBack) {
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("\"alice\" went away at"); }));
         ASSERT_TRUE(server.commandAndWait("packet 4 0 alice(0),a,b,c,d,e,"));
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("\"alice\" returned at"); }));
-        EXPECT_EQ(buddyEvents(BUDDY_SIGNED_ON), 1u);
-        EXPECT_EQ(buddyEvents(BUDDY_AWAY), 1u);
-        EXPECT_EQ(buddyEvents(BUDDY_BACK), 1u);
+        EXPECT_TRUE(yahoo.eventually([] {
+            return buddyEvents(BUDDY_SIGNED_ON) == 1u && buddyEvents(BUDDY_AWAY) == 1u && buddyEvents(BUDDY_BACK) == 1u;
+        }));
 
         // A message from alice opens a conversation; the answer goes out.
         ASSERT_TRUE(server.commandAndWait("split 50 6 0 alice,,hello there"));
@@ -93,7 +93,8 @@ TEST(YahooEndToEnd, LogsInChatsBothWaysGoesAwayAndComesBack) {
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.conversationHas(window, "hello?"); }));
         ASSERT_TRUE(server.waitForLine("text=alice,I'm away right now."));
         EXPECT_EQ(server.count("text=alice,I'm away right now."), 1u);
-        EXPECT_TRUE(yahoo.conversationHas(window, "Auto-response sent to alice: I'm away right now."));
+        EXPECT_TRUE(yahoo.eventually(
+            [&] { return yahoo.conversationHas(window, "Auto-response sent to alice: I'm away right now."); }));
         yahoo.route(CONNECT_AWAY, reinterpret_cast<void*>(intptr_t{0}));
         ASSERT_TRUE(server.waitForLine("PAGER RECV service=4 type=0 login=me name=me text=0\\x01"));
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("You have returned."); }));
@@ -174,7 +175,7 @@ TEST(YahooEndToEnd, BuddyEditsReachTheServersGroupsAndIgnoreList) {
         BuddyEntryRecord bare{"Friends", "erin", "erin", MEDIUM_YAHOO, "erin"};
         size_t rekeys = buddyEvents(BUDDY_REKEY);
         yahoo.route(CONNECT_ENTRY_ANNOUNCED, &bare);
-        EXPECT_EQ(buddyEvents(BUDDY_REKEY), rekeys + 1);
+        EXPECT_TRUE(yahoo.eventually([&] { return buddyEvents(BUDDY_REKEY) == rekeys + 1; }));
 
         // A profile page opens with the ID encoded.
         yahoo.command(-1, 4031, "1:a&b:a&b");
@@ -234,15 +235,16 @@ TEST(YahooEndToEnd, ADroppedConnectionComesBackOnTheSchedule) {
         ASSERT_TRUE(server.waitForLine("PAGER LOGON ok", 10, 2));
         EXPECT_EQ(server.count("LOGIN me ok"), 1u) << "the cookie's n value is kept";
         EXPECT_EQ(server.count("CONFIG served"), 2u);
-        EXPECT_TRUE(yahoo.consoleHas("Reconnecting to Yahoo as \"me\"."));
-        EXPECT_TRUE(yahoo.consoleHas("Will attempt 10 connections with 15 second intervals."));
-        EXPECT_TRUE(yahoo.consoleHas("Connecting to Yahoo as \"me\", attempt #1."));
+        // The console lines went out before the logon; they may reach the console after it.
+        for (const char* line : {"Reconnecting to Yahoo as \"me\".", "Will attempt 10 connections with 15 second intervals.",
+                                 "Connecting to Yahoo as \"me\", attempt #1."})
+            EXPECT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas(line); })) << line;
         // Bad bytes drop it again; the next attempt waits its 15 seconds.
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleCount("You have successfully connected") == 2; }));
         ASSERT_TRUE(server.commandAndWait("raw 58585858"));
         ASSERT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("(Unknown header)!"); }));
         EXPECT_FALSE(server.waitForLine("PAGER LOGON ok", 0.3, 3));
         ASSERT_TRUE(yahoo.advanceUntil(15 * 1000, [&] { return server.count("PAGER LOGON ok") == 3; }));
-        EXPECT_TRUE(yahoo.consoleHas("attempt #2."));
+        EXPECT_TRUE(yahoo.eventually([&] { return yahoo.consoleHas("attempt #2."); }));
     }), 0);
 }
