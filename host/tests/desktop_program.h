@@ -2,6 +2,7 @@
 // given X display, for the desktop tests and benchmarks.
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -65,18 +66,31 @@ inline pid_t startProgram(const fs::path& root, const std::string& display) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
+    // Its output goes to a file of its folder: a program the test failed to
+    // end must not hold the test runner's pipe open.
+    const std::string log = (root / "program.log").string();
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
     posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
+// Xlib's own handler ends the process on any error; a window may go away
+// between listing it and reading it, which is no error of the test.
+inline int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // The program's shown window named "Tessivar", 0 until there is one.
 inline Window mainWindow(Display* x, pid_t pid) {
     Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
-    if (!XQueryTree(x, root, &root, &parent, &children, &count)) return 0;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    if (!XQueryTree(x, root, &root, &parent, &children, &count)) {
+        XSetErrorHandler(previous);
+        return 0;
+    }
     const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", False);
     for (unsigned i = 0; i < count && !found; ++i) {
         Atom type;
@@ -95,6 +109,8 @@ inline Window mainWindow(Display* x, pid_t pid) {
         if (name) XFree(name);
     }
     if (children) XFree(children);
+    XSync(x, False);  // every error of the calls above is in before the handler goes back
+    XSetErrorHandler(previous);
     return found;
 }
 
