@@ -236,7 +236,8 @@ TEST(BuddyCommands, AlwaysOnTopGoesThroughTheHostAndComesBack)
             session.clickRow("Friends", testapi::MouseButton::Right);
             EXPECT_EQ(testapi::windowInfo(session.buddyWindow()).topmost, onTop);
             session.clickRow("Friends", testapi::MouseButton::Right);
-            const testapi::PopupMenuItem* item = itemWithId(lastMenu(), ID_TOGGLE_ALWAYS_ON_TOP);
+            const std::vector<testapi::PopupMenuItem> menu = lastMenu();  // the item points into it
+            const testapi::PopupMenuItem* item = itemWithId(menu, ID_TOGGLE_ALWAYS_ON_TOP);
             ASSERT_NE(item, nullptr);
             EXPECT_EQ((item->state & MF_CHECKED) != 0, onTop);
         }

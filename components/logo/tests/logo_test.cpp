@@ -21,11 +21,14 @@ constexpr int kWidth = 119, kHeight = 57;
 // Which frame of logo.bmp the logo window shows: the one whose letters
 // (where the frames differ) match; -1 for none.
 int frameShown(HWND logo, const SkinImage& frames, int count) {
+    // One read of the window: each single pixel read would take the whole surface.
+    const testapi::Pixels shown = testapi::windowAsShown(logo);
+    if (shown.width < 107 || shown.height < 37) return -1;
     for (int k = 0; k < count; ++k) {
         bool same = true;
         for (int y = 20; y < 37 && same; y += 2)
             for (int x = 12; x < 107 && same; x += 3)
-                same = testapi::windowPixel(logo, x, y) == frames.pixel(k * kWidth + x, y);
+                same = shown.at(x, y) == frames.pixel(k * kWidth + x, y);
         if (same) return k;
     }
     return -1;
