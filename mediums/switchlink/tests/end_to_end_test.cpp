@@ -147,16 +147,18 @@ TEST(MsnEndToEnd, ADroppedConnectionComesBackOnTheSchedule) {
         ASSERT_TRUE(server.commandAndWait("drop-ns"));
         ASSERT_TRUE(server.waitForLine("LOGIN alice@example.com ok", 10, 2));
         EXPECT_EQ(server.count("CONNECT DS"), 2u);
-        EXPECT_TRUE(msn.consoleHas("Reconnecting to MSN as \"alice@example.com\"."));
-        EXPECT_TRUE(msn.consoleHas("Will attempt 10 connections with 15 second intervals."));
-        EXPECT_TRUE(msn.consoleHas("Connecting to MSN as \"alice@example.com\", attempt #1."));
+        // The console lines went out before the login; they may reach the console after it.
+        for (const char* line : {"Reconnecting to MSN as \"alice@example.com\".",
+                                 "Will attempt 10 connections with 15 second intervals.",
+                                 "Connecting to MSN as \"alice@example.com\", attempt #1."})
+            EXPECT_TRUE(msn.eventually([&] { return msn.consoleHas(line); })) << line;
         // Dropped again soon after: the next attempt waits its 15 seconds.
         ASSERT_TRUE(msn.signedOn(2));
         ASSERT_TRUE(server.commandAndWait("drop-ns"));
         ASSERT_TRUE(msn.eventually([&] { return countWith(msn.consoleLines(), "Lost connection to server.") == 2; }));
         EXPECT_FALSE(server.waitForLine("CONNECT NS", 0.3, 3));
         ASSERT_TRUE(msn.advanceUntil(15 * 1000, [&] { return server.count("LOGIN alice@example.com ok") == 3; }));
-        EXPECT_TRUE(msn.consoleHas("attempt #2."));
+        EXPECT_TRUE(msn.eventually([&] { return msn.consoleHas("attempt #2."); }));
         EXPECT_EQ(server.count("CONNECT DS"), 2u) << "the second attempt goes back to the notification server";
     }), 0);
 }
