@@ -99,6 +99,7 @@ struct OscarDialogs {
     HWND formatName = nullptr;
     HWND formatProgress = nullptr;
     HWND profileDirectory = nullptr;
+    HWND profileInterests = nullptr;
     HWND sendInstantMessage = nullptr;
     HWND alertEditor = nullptr;
     HWND chooseSession = nullptr;

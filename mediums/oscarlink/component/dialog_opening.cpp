@@ -2,6 +2,10 @@
 #include "dialog_opening.h"
 
 #include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "dialog_placement.h"
 #include "winuser.h"
@@ -50,5 +54,59 @@ void setNumberText(HWND dialog, int control, int32_t value) {
     snprintf(text, sizeof text, "%d", value);
     SetDlgItemText(dialog, control, text);
 }
+
+void forgetDialog(HWND dialog) {
+    GuiContext* gui = dialogGui();
+    if (!gui || !dialog) return;
+    OscarCore::Guard guard(gui->core);
+    OscarDialogs& open = gui->core.dialogs();
+    HWND* const slots[] = {&open.buddyInfo,        &open.directoryInfo,      &open.aimResults,
+                           &open.icqResults,       &open.aimProgress,        &open.icqProgress,
+                           &open.icqDetailsDialog, &open.changePassword,     &open.passwordProgress,
+                           &open.formatName,       &open.formatProgress,     &open.profileDirectory,
+                           &open.profileInterests, &open.sendInstantMessage, &open.alertEditor,
+                           &open.chooseSession};
+    for (HWND* slot : slots)
+        if (*slot == dialog) *slot = nullptr;
+    for (HWND* group : {open.aimSearch.data(), open.icqSearch.data(), open.icqDetails.data()}) {
+        size_t count = group == open.aimSearch.data() ? open.aimSearch.size()
+                       : group == open.icqSearch.data() ? open.icqSearch.size()
+                                                        : open.icqDetails.size();
+        std::replace(group, group + count, dialog, HWND{nullptr});
+    }
+    std::erase(open.authorizationRequests, dialog);
+}
+
+std::string titleSubject(HWND dialog) {
+    char title[512] = "";
+    GetWindowText(dialog, title, sizeof title);
+    const char* subject = strstr(title, ": ");
+    return subject ? subject + 2 : "";
+}
+
+bool isChecked(HWND dialog, int control) { return IsDlgButtonChecked(dialog, control) == BST_CHECKED; }
+
+void setChecked(HWND dialog, int control, bool checked) {
+    CheckDlgButton(dialog, control, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void setEnabled(HWND dialog, std::initializer_list<int> controls, bool enabled) {
+    for (int control : controls) EnableWindow(GetDlgItem(dialog, control), enabled ? TRUE : FALSE);
+}
+
+void flipEnabled(HWND dialog, std::initializer_list<int> controls) {
+    if (controls.size() == 0) return;
+    setEnabled(dialog, controls, !IsWindowEnabled(GetDlgItem(dialog, *controls.begin())));
+}
+
+UINT chooseBesideButton(HWND dialog, int button, HMENU menu) {
+    if (!menu) return 0;
+    RECT place{};
+    GetWindowRect(GetDlgItem(dialog, button), &place);
+    return static_cast<UINT>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                                            place.left + 5, place.top + 5, 0, dialog, nullptr));
+}
+
+void showError(HWND dialog, const char* text, UINT icon) { MessageBox(dialog, text, "Error", MB_OK | icon); }
 
 }  // namespace oscar

@@ -23,6 +23,8 @@ void setDialogGui(GuiContext* gui);
 namespace dialogs {
 
 INT_PTR CALLBACK buddyInfo(HWND, UINT, WPARAM, LPARAM);             // 120; OK asks for pendingInfoName
+INT_PTR CALLBACK directoryInfo(HWND, UINT, WPARAM, LPARAM);         // 121
+INT_PTR CALLBACK searchProgress(HWND, UINT, WPARAM, LPARAM);        // 134; its ProgressKind the user data
 INT_PTR CALLBACK aimSearch(HWND, UINT, WPARAM, LPARAM);             // 114, 117, 119
 INT_PTR CALLBACK aimResults(HWND, UINT, WPARAM, LPARAM);            // 115
 INT_PTR CALLBACK icqSearch(HWND, UINT, WPARAM, LPARAM);             // 127-130
@@ -30,6 +32,7 @@ INT_PTR CALLBACK icqResults(HWND, UINT, WPARAM, LPARAM);            // 131
 INT_PTR CALLBACK changePassword(HWND, UINT, WPARAM, LPARAM);        // 132
 INT_PTR CALLBACK formatScreenName(HWND, UINT, WPARAM, LPARAM);      // 133
 INT_PTR CALLBACK profileDirectory(HWND, UINT, WPARAM, LPARAM);      // 137
+INT_PTR CALLBACK profileInterests(HWND, UINT, WPARAM, LPARAM);      // 138
 INT_PTR CALLBACK authorizationRequest(HWND, UINT, WPARAM, LPARAM);  // 149
 INT_PTR CALLBACK alertEditor(HWND, UINT, WPARAM, LPARAM);           // 150
 INT_PTR CALLBACK alertNotice(HWND, UINT, WPARAM, LPARAM);           // 151
@@ -44,6 +47,7 @@ void showStoredIcqDetails(OscarCore& core, const std::string& login, const std::
 // Preference pages: 112 (root) and 106 (Ticker) only show their template.
 INT_PTR CALLBACK connectPage(HWND, UINT, WPARAM, LPARAM);  // 102
 INT_PTR CALLBACK privacyPage(HWND, UINT, WPARAM, LPARAM);  // 104
+INT_PTR CALLBACK addScreenName(HWND, UINT, WPARAM, LPARAM);  // 111; the list it adds to the user data
 INT_PTR CALLBACK awayPage(HWND, UINT, WPARAM, LPARAM);     // 105
 INT_PTR CALLBACK miscPage(HWND, UINT, WPARAM, LPARAM);     // 156
 INT_PTR CALLBACK proxyPage(HWND, UINT, WPARAM, LPARAM);    // 152

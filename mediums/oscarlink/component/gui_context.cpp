@@ -23,6 +23,12 @@ Session* lastConnectedSession(OscarCore& core, OscarCore::Locked locked, int32_t
     return last;
 }
 
+Session* firstConnectedSession(OscarCore& core, OscarCore::Locked locked, int32_t medium) {
+    for (Session* session = nullptr; (session = core.nextSession(locked, session));)
+        if (session->medium() == medium && isConnected(*session)) return session;
+    return nullptr;
+}
+
 bool connectedOrSaid(GuiContext& gui, int32_t medium, const std::string& caption) {
     {
         OscarCore::Guard guard(gui.core);

@@ -24,6 +24,8 @@ void showBox(HWND owner, const std::string& text, const std::string& caption);
 // The connected session (its login connection came up) of a medium that
 // comes last in the session list, or null; `count` gets how many there are.
 Session* lastConnectedSession(OscarCore& core, OscarCore::Locked locked, int32_t medium, int* count = nullptr);
+// The first connected session of the medium in the session list, or null.
+Session* firstConnectedSession(OscarCore& core, OscarCore::Locked locked, int32_t medium);
 bool isConnected(const Session& session);
 // True when a session of the medium is connected; otherwise the box
 // "<caption>: You're not connected to AIM!" (or ICQ) tells the user so.

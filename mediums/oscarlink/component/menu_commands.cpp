@@ -9,6 +9,7 @@
 #include "dialog_opening.h"
 #include "handlers.h"
 #include "resource_ids.h"
+#include "search_dialogs.h"
 #include "winuser.h"
 
 namespace oscar {
@@ -120,16 +121,6 @@ void openTitled(GuiContext& gui, HWND OscarDialogs::*slot, int templateId, DLGPR
     ShowWindow(opened.window, SW_SHOW);
 }
 
-// The search dialog of its kind.
-void openSearch(GuiContext& gui, bool icq, int kind, int templateId, const char* title) {
-    OpenedDialog opened = openOnce(
-        gui, [icq, kind](OscarDialogs& open) -> HWND& { return icq ? open.icqSearch[kind] : open.aimSearch[kind]; },
-        templateId, icq ? dialogs::icqSearch : dialogs::aimSearch, gui.hostWindow);
-    if (!opened.window) return;
-    if (opened.created) SetWindowText(opened.window, title);
-    ShowWindow(opened.window, SW_SHOW);
-}
-
 // The directory profile dialog, filled from the account profile.
 void openProfileDirectory(GuiContext& gui, int32_t cid) {
     std::string login;
@@ -231,23 +222,23 @@ void openForSession(GuiContext& gui, const SessionFacts& session, int32_t comman
         break;
     case ID_FIND_BY_EMAIL:
         if (icq)
-            openSearch(gui, true, ICQ_SEARCH_EMAIL, IDD_ICQ_SEARCH_EMAIL, "Search by E-mail Address");
+            openSearchDialog(gui, true, ICQ_SEARCH_EMAIL);
         else
-            openSearch(gui, false, AIM_SEARCH_EMAIL, IDD_AIM_SEARCH_EMAIL, "Find a Buddy by E-Mail Address");
+            openSearchDialog(gui, false, AIM_SEARCH_EMAIL);
         break;
     case ID_FIND_BY_NAME:
         if (icq)
-            openSearch(gui, true, ICQ_SEARCH_DETAILS, IDD_ICQ_SEARCH_DETAILS, "Search by Details");
+            openSearchDialog(gui, true, ICQ_SEARCH_DETAILS);
         else
-            openSearch(gui, false, AIM_SEARCH_NAME, IDD_AIM_SEARCH_NAME, "Find a Buddy By Name and Address");
+            openSearchDialog(gui, false, AIM_SEARCH_NAME);
         break;
     case ID_FIND_BY_INTEREST:
         if (icq)
-            openSearch(gui, true, ICQ_SEARCH_INTEREST, IDD_ICQ_SEARCH_INTEREST, "Search by Interest");
+            openSearchDialog(gui, true, ICQ_SEARCH_INTEREST);
         else
-            openSearch(gui, false, AIM_SEARCH_INTEREST, IDD_AIM_SEARCH_INTEREST, "Find a Buddy by Common Interest");
+            openSearchDialog(gui, false, AIM_SEARCH_INTEREST);
         break;
-    case ID_FIND_BY_UIN: openSearch(gui, true, ICQ_SEARCH_UIN, IDD_ICQ_SEARCH_UIN, "Search by UIN"); break;
+    case ID_FIND_BY_UIN: openSearchDialog(gui, true, ICQ_SEARCH_UIN); break;
     case ID_UPDATE_PROFILE: openProfileDirectory(gui, session.cid); break;
     case ID_SEND_IM_DIALOG: openSendInstantMessage(gui, session.cid); break;
     case ID_CONVERSATION_MEMBER_INFO: askBuddyInfo(gui, name); break;

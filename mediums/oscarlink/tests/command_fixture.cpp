@@ -2,6 +2,7 @@
 #include "command_fixture.h"
 
 #include "commands.h"
+#include "dialog_procedures.h"
 #include "testapi/user.h"
 #include "winuser.h"
 
@@ -18,6 +19,7 @@ void CommandFixture::SetUp() {
                             nullptr, nullptr, nullptr);
     m_menus.load(GetModuleHandle(nullptr), m_core->menus());
     m_gui = std::make_unique<GuiContext>(GuiContext{*m_core, GetModuleHandle(nullptr), m_host});
+    setDialogGui(m_gui.get());
     m_aim = &connect("me", m_aimPeer);
     m_icq = &connect("1000", m_icqPeer);
     OscarCore::Guard guard(*m_core);
@@ -27,6 +29,7 @@ void CommandFixture::SetUp() {
 }
 
 void CommandFixture::TearDown() {
+    setDialogGui(nullptr);
     {
         OscarCore::Guard guard(*m_core);
         m_menus.destroy(m_core->menus(), m_core->interests().menu);

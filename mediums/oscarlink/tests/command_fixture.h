@@ -1,7 +1,7 @@
 // The component's GUI side over a core with two signed-on sessions (AIM
 // "me" and ICQ "1000", each with its BOS connection to a peer the test
 // reads), the component's menus and a host window; the dialogs open from
-// stand-in templates compiled into the test.
+// the component's own templates.
 #pragma once
 
 #include <memory>

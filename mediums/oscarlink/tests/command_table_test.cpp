@@ -35,7 +35,8 @@ struct Case {
 };
 
 const Snacs kNone;
-constexpr std::pair<int, int> kSetInfo{2, 4}, kSetStatus{1, 0x1E}, kIcqMeta{0x15, 2}, kDenyAdd{9, 7};
+constexpr std::pair<int, int> kSetInfo{2, 4}, kSetStatus{1, 0x1E}, kIcqMeta{0x15, 2}, kDenyAdd{9, 7},
+    kUserInfo{2, 5};
 
 class CommandTable : public CommandFixture, public ::testing::WithParamInterface<Case> {
 protected:
@@ -122,7 +123,7 @@ const Case kCases[] = {
     {"find by UIN", kIcq, MEDIUM_ICQ, ID_FIND_BY_UIN, "", {}, kNone, kNone, "Search by UIN", ""},
     {"update profile", kAim, MEDIUM_AIM, ID_UPDATE_PROFILE, "", {}, kNone, kNone,
      "Create a Profile -- User Directory: me", ""},
-    {"send an IM", kAim, MEDIUM_AIM, ID_SEND_IM_DIALOG, "", {}, kNone, kNone, "Send an Instant Message", ""},
+    {"send an IM", kAim, MEDIUM_AIM, ID_SEND_IM_DIALOG, "", {}, kNone, kNone, "Sending an Instant Message...", ""},
     {"my details", kIcq, MEDIUM_ICQ, ID_MY_DETAILS, "", {}, kNone, kNone, "View/Change My Details: 1000", ""},
     {"toggle authorization", kIcq, MEDIUM_ICQ, ID_TOGGLE_AUTHORIZATION, "", {}, kNone, {kIcqMeta}, "", ""},
     {"ICQ available while not away", kIcq, MEDIUM_ICQ, ID_ICQ_AVAILABLE, "", {}, kNone, {kSetStatus}, "", ""},
@@ -138,8 +139,8 @@ const Case kCases[] = {
      {"talk 24 console: You have been marked as being invisible."}, kNone, {kSetStatus}, "", ""},
     // A conversation window.
     {"block", kAim, MEDIUM_AIM, ID_BLOCK_USER, "Pest", {"talk 100 Pest menu 146"}, {kDenyAdd}, kNone, "", ""},
-    {"member info of a conversation", kAim, MEDIUM_AIM, ID_CONVERSATION_MEMBER_INFO, "Pal", {}, kNone, kNone,
-     "stand-in", ""},
+    {"member info of a conversation", kAim, MEDIUM_AIM, ID_CONVERSATION_MEMBER_INFO, "Pal", {}, {kUserInfo}, kNone,
+     "Buddy Info", ""},
     {"nothing (4022)", kAim, MEDIUM_AIM, 4022, "Pal", {}, kNone, kNone, "", ""},
     {"another medium's record", kAim, MEDIUM_MSN, ID_DISCONNECT, "", {}, kNone, kNone, "", ""},
     // A buddy-list row.
@@ -152,7 +153,8 @@ const Case kCases[] = {
       "talk 24 1002: NOTE: This user is offline.  Your messages will be received when he/she logs into ICQ."},
      kNone, kNone, "", ""},
     {"IM to a stranger", kRow, MEDIUM_AIM, ID_SEND_IM, "1:nobody:Nobody", {}, kNone, kNone, "", ""},
-    {"member info of a row", kRow, MEDIUM_AIM, ID_ROW_MEMBER_INFO, "1:pal:Pal", {}, kNone, kNone, "stand-in", ""},
+    {"member info of a row", kRow, MEDIUM_AIM, ID_ROW_MEMBER_INFO, "1:pal:Pal", {}, {kUserInfo}, kNone, "Buddy Info",
+     ""},
     {"alert editor", kRow, MEDIUM_AIM, ID_BUDDY_ALERT, "1:pal:Pal", {}, kNone, kNone, "Edit Buddy Alert: pal", ""},
     {"alert removed", kRow, MEDIUM_AIM, ID_REMOVE_BUDDY_ALERT, "1:gone:Gone", {"buddy 100 1:gone:Gone menu 152"},
      kNone, kNone, "", ""},

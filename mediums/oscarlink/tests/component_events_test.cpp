@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "commctrl.h"
 #include "connect_events.h"
+#include "control_text.h"
 #include "dialog_procedures.h"
 #include "prefs_pages.h"
 #include "resource_ids.h"
@@ -280,11 +281,10 @@ TEST_F(SelfEventsTest, AlertsAndAuthorizationRequestsOpenTheirDialogs) {
 TEST_F(SelfEventsTest, TheInfoButtonNeedsASignedOnSession) {
     ListButtonRecord aim{-1, MEDIUM_AIM, "button_down", "INFO", "1:pal:Pal"};
     onListButton(*m_gui, aim);
-    {
-        OscarCore::Guard guard(*m_core);
-        EXPECT_EQ(m_core->dialogs().pendingInfoName, "pal");
-    }
-    EXPECT_NE(shownWindow("stand-in"), nullptr);
+    HWND info = shownWindow("Buddy Info");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(medium::controlText(info, IDC_INFO_NAME), "pal");
+    EXPECT_EQ(snacsAt(m_aimPeer), (std::vector<std::pair<int, int>>{{2, 5}})) << "the profile is asked for";
     ListButtonRecord icq{-1, MEDIUM_ICQ, "button_down", "info", "1:1001:Friend"};
     onListButton(*m_gui, icq);
     EXPECT_NE(shownWindow("View Details: 1001"), nullptr);
@@ -323,8 +323,8 @@ TEST_F(PreferencePagesTest, APageIsMadeOnceAndShownAloneAndEachEntryListStandsAl
     pages.show(m_host, "Proxy");
     pages.show(m_host, "Proxy");
     pages.show(m_host, "proxy");  // names count their case
-    EXPECT_EQ(pagesUnder(m_host, false), (Lines{"Connect", "Proxy"}));
-    EXPECT_EQ(pagesUnder(m_host, true), Lines{"Proxy"});
+    EXPECT_EQ(pagesUnder(m_host, false), (Lines{"Connect through a proxy", "Host:"}));
+    EXPECT_EQ(pagesUnder(m_host, true), Lines{"Connect through a proxy"});
     HWND proxy = GetWindow(m_host, GW_CHILD);
     while (!IsWindowVisible(proxy)) proxy = GetWindow(proxy, GW_HWNDNEXT);
     RECT place, host;
