@@ -5,6 +5,7 @@
 // component and in pagerlink.ini.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -192,7 +193,7 @@ TEST(YahooWizardPage, ChecksItsInputAndFinishSignsOnTheAccountAlways) {
     };
     std::vector<std::string> shown;
     std::vector<bool> stayed;
-    bool finished = false;
+    std::atomic<bool> finished = false;  // set on the program's thread
     testapi::answerNextDialog([](HWND questionnaire) { testapi::clickButton(questionnaire, IDCANCEL); });
     testapi::answerNextDialog([](HWND) {});  // the splash runs as it does
     testapi::answerNextDialog([&](HWND wizard) {
@@ -235,7 +236,7 @@ TEST(YahooWizardPage, FinishingWithoutAnIdCreatesNothingAndChangesNoSetting) {
     YahooProgram yahoo({.autoConnect = false});
     ASSERT_TRUE(yahoo.server().ready());
     WritePrivateProfileString("General", "First Time", "no", yahoo.program().tessivarIni().c_str());
-    bool finished = false;
+    std::atomic<bool> finished = false;  // set on the program's thread
     testapi::answerNextDialog([](HWND questionnaire) { testapi::clickButton(questionnaire, IDCANCEL); });
     testapi::answerNextDialog([](HWND) {});
     testapi::answerNextDialog([&](HWND wizard) {
