@@ -251,8 +251,9 @@ bool BuddyListFile::save(const BuddyListView& view)
         written = ::fsync(fileno(file.get())) == 0 && written;
         written = std::fclose(file.release()) == 0 && written;
     }
-    // Until the replacing move the old file stays whole.
-    if (written && MoveFileEx(pending.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // Until the replacing move the old file stays whole; the move itself
+    // needs no wait for the disk, since either file is a whole list.
+    if (written && MoveFileEx(pending.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     DeleteFile(pending.c_str());
     return false;

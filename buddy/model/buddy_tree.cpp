@@ -72,25 +72,30 @@ BuddyGroup& BuddyListView::findOrAddGroup(std::string_view name, Save save)
     group->name = stored;
     group->rowId = m_rows.addGroup(group->name, position);
     BuddyGroup& added = *m_groups.emplace_back(std::move(group));
-    if (save == Save::Yes)
-        this->save();
+    this->save(save);
     return added;
+}
+
+void BuddyGroup::reindexBuddies()
+{
+    buddiesByName.clear();
+    for (const auto& buddy : buddies)
+        buddiesByName.emplace(lowerKey(buddy->name), buddy.get());
 }
 
 Buddy& BuddyListView::findOrAddBuddy(BuddyGroup& group, std::string_view name, Save save)
 {
     const std::string stored = nameOr(name, "Buddy");
-    for (const auto& buddy : group.buddies) {
-        if (sameText(buddy->name, stored))
-            return *buddy;
-    }
+    auto found = group.buddiesByName.find(lowerKey(stored));
+    if (found != group.buddiesByName.end())
+        return *found->second;
     auto buddy = std::make_unique<Buddy>();
     buddy->group = &group;
     buddy->name = stored;
     buddy->rowId = m_rows.addBuddy(group.rowId, buddyRowText(*buddy));
     Buddy& added = *group.buddies.emplace_back(std::move(buddy));
-    if (save == Save::Yes)
-        this->save();
+    group.buddiesByName.emplace(lowerKey(added.name), &added);
+    this->save(save);
     return added;
 }
 
@@ -107,8 +112,7 @@ ServerEntry& BuddyListView::addServerEntry(Buddy& buddy, int32_t medium, std::st
     indexEntry(added);
     added.rowId = m_rows.addEntry(entryParentRow(added), added.displayName, medium, aggregatePresence(added.presence),
                                   m_options.showMediumIcons);
-    if (save == Save::Yes)
-        this->save();
+    this->save(save);
     m_rows.setText(buddy.rowId, buddyRowText(buddy));
     return added;
 }
@@ -119,9 +123,9 @@ ServerEntry* BuddyListView::addServerEntryPath(const char* group, const char* bu
     if (!key || storedName(key).empty())
         return nullptr;
     const char* display = displayName ? displayName : key;
-    BuddyGroup& inGroup = findOrAddGroup(group ? group : "", Save::Yes);
-    Buddy& forBuddy = findOrAddBuddy(inGroup, nameOr(buddy ? buddy : "", display), Save::Yes);
-    return &addServerEntry(forBuddy, medium, key, display, Save::Yes);
+    BuddyGroup& inGroup = findOrAddGroup(group ? group : "", Save::Soon);
+    Buddy& forBuddy = findOrAddBuddy(inGroup, nameOr(buddy ? buddy : "", display), Save::Soon);
+    return &addServerEntry(forBuddy, medium, key, display, Save::Soon);
 }
 
 void BuddyListView::deleteEntry(Buddy& buddy, ServerEntry* entry)
@@ -157,6 +161,7 @@ void BuddyListView::removeBuddy(BuddyGroup& group, std::size_t index)
         removeServerEntry(*buddy, buddy->entries.size() - 1);
     m_rows.remove(buddy->rowId);
     group.buddies.erase(group.buddies.begin() + static_cast<std::ptrdiff_t>(indexOf(group.buddies, buddy)));
+    group.reindexBuddies();
 }
 
 void BuddyListView::removeGroup(std::size_t index)
@@ -233,6 +238,7 @@ void BuddyListView::setGroupName(BuddyGroup& group, std::string_view name)
 void BuddyListView::setBuddyName(Buddy& buddy, std::string_view name)
 {
     buddy.name = nameOr(name, buddy.name);
+    buddy.group->reindexBuddies();
     m_rows.setText(buddy.rowId, buddyRowText(buddy));
 }
 

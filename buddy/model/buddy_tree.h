@@ -52,6 +52,11 @@ struct BuddyGroup {
     std::string name;
     std::vector<std::unique_ptr<Buddy>> buddies;
     int32_t rowId = -1;
+    // The first buddy of each name without letter case, so that filling a
+    // group of thousands is not a search of the group per buddy.
+    std::unordered_map<std::string, Buddy*> buddiesByName;
+
+    void reindexBuddies();
 };
 
 // What a row id names: at most one of the three.
@@ -61,7 +66,10 @@ struct RowOwner {
     ServerEntry* entry = nullptr;
 };
 
-enum class Save { No, Yes };
+// Yes writes BuddyList.dat before returning; Soon once the thread has served
+// what is waiting, and at most twice a second (a chat medium filing
+// thousands of entries in a row asks for a few writes, not one per entry).
+enum class Save { No, Yes, Soon };
 
 // The options of buddy.ini.
 struct BuddyOptions {
@@ -78,9 +86,9 @@ public:
     BuddyListView& operator=(const BuddyListView&) = delete;
 
     void setSounds(const EntrySounds& sounds) { m_sounds = sounds; }
-    // Writes BuddyList.dat; true when written.
-    void setSaver(std::function<bool()> saver) { m_saver = std::move(saver); }
-    bool save() const { return m_saver && m_saver(); }
+    // Writes BuddyList.dat; true when written (or, for Save::Soon, asked for).
+    void setSaver(std::function<bool(Save)> saver) { m_saver = std::move(saver); }
+    bool save(Save when = Save::Yes) const { return when != Save::No && m_saver && m_saver(when); }
 
     const std::vector<std::unique_ptr<BuddyGroup>>& groups() const { return m_groups; }
 
@@ -92,7 +100,7 @@ public:
     ServerEntry& addServerEntry(Buddy& buddy, int32_t medium, std::string_view key, std::string_view displayName,
                                 Save save);
     // A chat medium's new entry: group, buddy and entry found or made, each
-    // creation saved. Null (nothing added) for an entry without a key.
+    // creation saved soon. Null (nothing added) for an entry without a key.
     ServerEntry* addServerEntryPath(const char* group, const char* buddy, const char* key, int32_t medium,
                                     const char* displayName);
 
@@ -143,7 +151,7 @@ private:
     const HostLink& m_host;
     const BuddyOptions& m_options;
     EntrySounds m_sounds;
-    std::function<bool()> m_saver;
+    std::function<bool(Save)> m_saver;
     std::vector<std::unique_ptr<BuddyGroup>> m_groups;
     int32_t m_folderRow = -1;
     // Entries by key without letter case, for presence events at the rate

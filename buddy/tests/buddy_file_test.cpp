@@ -92,7 +92,8 @@ TEST(BuddyListFile, EditsAreSavedAtOnceAndReadBackInOrder)
         session.newEntry("Family", "Carol", "3:carol", 3, "carol");
         session.newEntry("Family", "Carol", "3:carol", 3, "carol");
         EXPECT_EQ(rowOf(session.rows(), "Carol (0/2)"), "Carol (0/2)") << "an equal entry is kept twice";
-        EXPECT_EQ(fileLines(program.readUserFile("BuddyList.dat")).size(), 23u) << "saved at once";
+        session.ticks(2);
+        EXPECT_EQ(fileLines(program.readUserFile("BuddyList.dat")).size(), 23u) << "saved within half a second";
         shown = session.rows();
     });
     const std::vector<std::string> saved = fileLines(program.readUserFile("BuddyList.dat"));
@@ -176,13 +177,16 @@ TEST(BuddyListFile, ASaveThatCannotFinishLeavesTheLastList)
     BuddyProgram program;
     program.run([&](Session& session) {
         session.newEntry("Friends", "Alice", "3:alice", 3, "alice");
+        session.ticks(2);
         const std::string complete = program.readUserFile("BuddyList.dat");
         EXPECT_FALSE(fs::exists(program.userPath("BuddyList.dat.tmp"))) << "no temporary stays behind";
         fs::create_directory(program.userPath("BuddyList.dat.tmp"));  // the temporary cannot be written
         session.newEntry("Friends", "Bob", "3:bob", 3, "bob");
+        session.ticks(2);
         EXPECT_EQ(program.readUserFile("BuddyList.dat"), complete);
         fs::remove(program.userPath("BuddyList.dat.tmp"));
         session.newEntry("Friends", "Carol", "3:carol", 3, "carol");
+        session.ticks(2);
         EXPECT_NE(program.readUserFile("BuddyList.dat").find("3:bob"), std::string::npos) << "the next save has all";
     });
 }

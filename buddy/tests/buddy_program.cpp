@@ -117,6 +117,7 @@ void Session::clickButton(const char* className) const
 
 bool Session::listShows(COLORREF colour) const
 {
+    pump();  // the list paints what changed
     RECT client;
     GetClientRect(m_listWindow, &client);
     for (int y = 0; y < client.bottom; ++y) {
@@ -130,6 +131,7 @@ bool Session::listShows(COLORREF colour) const
 
 void Session::snapshot(const std::string& name) const
 {
+    pump();
     fs::create_directories("snapshots");
     EXPECT_TRUE(testapi::saveWindowPng(m_buddyWindow, "snapshots/" + name + ".png")) << name;
 }

@@ -20,6 +20,15 @@ namespace {
 
 constexpr const char* kWindowClass = "Buddy List : Tessivar";
 constexpr const char* kComponent = "Buddy";
+// Posted to the window itself: write BuddyList.dat now, and bring the
+// scroll bar to the list's last reports.
+constexpr UINT kSaveMessage = WM_APP + 1;
+constexpr UINT kScrollMessage = WM_APP + 2;
+// Saves a chat medium asks for come at most this often (timer 2 waits for
+// the next turn): a server-side list of thousands is a few writes, not one
+// per buddy.
+constexpr UINT_PTR kSaveTimerId = 2;
+constexpr DWORD kSaveSpacingMs = 500;
 
 // Colours of a list whose skin has no "list" control.
 struct ListColours {
@@ -56,7 +65,7 @@ BuddyListWindow::BuddyListWindow(HINSTANCE module, const std::string& userDirect
 {
     m_settings.setPath(userDirectory + "buddy.ini");
     m_file.setPath(userDirectory + "BuddyList.dat");
-    m_view.setSaver([this] { return m_file.save(m_view); });
+    m_view.setSaver([this](Save when) { return when == Save::Soon ? scheduleSave() : saveBuddyList(); });
     AddFontResource("tahoma.ttf");
     InitCommonControls();  // the wizard's tree
     const std::pair<skin::SkinButton*, int> buttons[] = {
@@ -73,6 +82,8 @@ BuddyListWindow::BuddyListWindow(HINSTANCE module, const std::string& userDirect
 
 BuddyListWindow::~BuddyListWindow()
 {
+    if (m_savePending)
+        saveBuddyList();
     m_wizard.reset();
     m_pages.reset();
     for (HMENU menu : {m_menus.list, m_menus.buddyRows, m_menus.groupRows}) {
@@ -286,8 +297,13 @@ void BuddyListWindow::onPaint(HDC dc)
     skin::paintSkinFrame(dc, m_skin, kComponent, client.right, client.bottom);
 }
 
-LRESULT BuddyListWindow::onTimer(UINT_PTR)
+LRESULT BuddyListWindow::onTimer(UINT_PTR timerId)
 {
+    if (timerId == kSaveTimerId) {
+        if (m_savePending)
+            saveBuddyList();
+        return 1;
+    }
     m_presence.presenceTick();
     return 1;
 }
@@ -357,8 +373,42 @@ RECT BuddyListWindow::screenRect() const
     return place;
 }
 
+bool BuddyListWindow::saveBuddyList()
+{
+    if (m_savePending && window())
+        KillTimer(window(), kSaveTimerId);
+    m_savePending = false;
+    m_lastSave = GetTickCount();
+    return m_file.save(m_view);
+}
+
+bool BuddyListWindow::scheduleSave()
+{
+    if (m_savePending)
+        return true;
+    if (!window())
+        return saveBuddyList();
+    const DWORD since = m_lastSave ? GetTickCount() - *m_lastSave : kSaveSpacingMs;
+    if (since >= kSaveSpacingMs)
+        m_savePending = PostMessage(window(), kSaveMessage, 0, 0) != FALSE;
+    else
+        m_savePending = SetTimer(window(), kSaveTimerId, kSaveSpacingMs - since, nullptr) != 0;
+    return m_savePending || saveBuddyList();
+}
+
+LRESULT BuddyListWindow::onAppMessage(UINT message, WPARAM, LPARAM)
+{
+    if (message == kSaveMessage && m_savePending)
+        saveBuddyList();
+    else if (message == kScrollMessage && m_scroll.pending)
+        updateScrollBar();
+    return 0;
+}
+
 void BuddyListWindow::hideAll()
 {
+    if (m_savePending)
+        saveBuddyList();
     m_settings.save(m_options, window() && IsWindowVisible(window()), screenRect());
     if (window())
         ShowWindow(window(), SW_HIDE);
@@ -445,12 +495,26 @@ void BuddyListWindow::scrolledTo(skin::SkinScrollBar&, int position)
 
 void BuddyListWindow::listEvent(int32_t event, INT_PTR value, INT_PTR extra)
 {
-    if (event == LIST_EVENT_SCROLLED)
-        m_scrollBar.setPos(static_cast<int>(value));
-    else if (event == LIST_EVENT_CONTENT_HEIGHT)
-        m_scrollBar.setRange(static_cast<int>(value));
-    else
+    if (event != LIST_EVENT_SCROLLED && event != LIST_EVENT_CONTENT_HEIGHT) {
         m_commands->listEvent(event, value, extra);
+        return;
+    }
+    // The list reports its height on every row it adds: the bar follows
+    // the last report once the queue is served, not each of thousands.
+    (event == LIST_EVENT_SCROLLED ? m_scroll.position : m_scroll.range) = static_cast<int>(value);
+    if (!m_scroll.pending && window())
+        m_scroll.pending = PostMessage(window(), kScrollMessage, 0, 0) != FALSE;
+    if (!m_scroll.pending)
+        updateScrollBar();
+}
+
+void BuddyListWindow::updateScrollBar()
+{
+    m_scroll.pending = false;
+    if (m_scroll.range && *m_scroll.range != m_scrollBar.range())
+        m_scrollBar.setRange(*m_scroll.range);
+    if (m_scroll.position && *m_scroll.position != m_scrollBar.pos())
+        m_scrollBar.setPos(*m_scroll.position);
 }
 
 int32_t BuddyListWindow::presenceEvent(const BuddyEvent& event)

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,8 @@ public:
     PrefsPages& pages() { return *m_pages; }
     // Menu checks of 30006, 30016 and 30017, handed to the list with menu 121.
     void updateListMenuChecks();
-    bool saveBuddyList() { return m_file.save(m_view); }
+    // Writes BuddyList.dat now; true when written.
+    bool saveBuddyList();
 
 private:
     // Widget owners.
@@ -107,6 +109,7 @@ private:
     void onPaint(HDC dc) override;
     LRESULT onTimer(UINT_PTR timerId) override;
     void onCaptureLost() override;
+    LRESULT onAppMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void loadSkinOrExit();
     void loadMenus();
@@ -116,6 +119,9 @@ private:
     void createWidgets();
     void drawOutline();
     int32_t presenceEvent(const BuddyEvent& event);
+    // Save::Soon: one write once the queue is served, for any number of asks.
+    bool scheduleSave();
+    void updateScrollBar();
     RECT screenRect() const;
     const skin::ComponentSkin* component() const;
 
@@ -137,6 +143,14 @@ private:
     std::vector<HMODULE> m_mediumModules;
     bool m_alwaysOnTop = false;
     ListEventCallback m_listCallback = nullptr;
+    bool m_savePending = false;
+    std::optional<DWORD> m_lastSave;  // the platform clock's tick count
+    // The list's last scroll position and overflow, not yet on the bar.
+    struct ScrollReports {
+        std::optional<int> position;
+        std::optional<int> range;
+        bool pending = false;
+    } m_scroll;
 
     skin::SkinButton m_addButton, m_removeButton, m_infoButton, m_closeButton;
     skin::SkinButton m_scrollUpButton, m_scrollDownButton;

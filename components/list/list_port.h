@@ -34,7 +34,8 @@ public:
     virtual void show(bool visible) = 0;
     virtual int clientWidth() = 0;
     virtual int clientHeight() = 0;
-    // Invalidates and paints now, calling ListWindow::paint.
+    // Invalidates the window; ListWindow::paint runs when its thread next
+    // serves its queue.
     virtual void repaint() = 0;
     // Height of text in the window's default font, as rows are measured.
     virtual int measureTextHeight(const char* text) = 0;

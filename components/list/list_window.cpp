@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 ListWindow::ListWindow(const ListCreateRecord& record, int32_t listId, int32_t* nextId)
     : m_options(record), m_listId(listId), m_nextId(nextId)
@@ -235,7 +237,7 @@ int ListWindow::changeIconState(ListRow* row, int32_t slotIndex, IconSlot* store
         return -2;
     storedSlots[slotIndex].state = state;
     row->displayTextValid = false;
-    repaint();
+    repaintIfShown(row);
     return 0;
 }
 
@@ -310,10 +312,49 @@ int ListWindow::changeItem(const ListItem& command)
         remeasureFrom(row);
         contentChanged();
     }
-    if (command.fieldMask & (kListFieldText | kListFieldTextColor | kListFieldHoverTextColor |
-                             kListFieldSelectedTextColor) || expandChanged)
+    if (expandChanged)
         repaint();
+    else if (command.fieldMask & (kListFieldText | kListFieldTextColor | kListFieldHoverTextColor |
+                                  kListFieldSelectedTextColor))
+        repaintIfShown(row);
     return 0;
+}
+
+bool ListWindow::isShown(const ListRow* wanted) const
+{
+    const int height = m_port->clientHeight();
+    int top = -m_scroll.hidden;
+    std::optional<bool> shown;
+    // The shown rows from the first visible one, a row before its
+    // children, until the wanted one or the window's bottom.
+    std::function<void(const ListRow*)> walk = [&](const ListRow* row) {
+        if (row == wanted) {
+            shown = top + row->ownHeight > 0;
+            return;
+        }
+        top += row->ownHeight;
+        if (!row->item->expanded)
+            return;
+        for (const ListRow* child : row->children) {
+            if (shown || top >= height)
+                return;
+            walk(child);
+        }
+    };
+    for (size_t i = static_cast<size_t>(std::max(m_scroll.firstVisible, 0)); i < m_rows.size(); ++i) {
+        if (shown || top >= height)
+            break;
+        walk(m_rows[i]);
+    }
+    return shown.value_or(false);
+}
+
+void ListWindow::repaintIfShown(const ListRow* row)
+{
+    // A change to a row out of sight changes no pixel: at 5,000 rows and a
+    // network's pace of presence changes, most changes are such.
+    if (isShown(row))
+        repaint();
 }
 
 // Drops every trace of a row and its subtree before it is deleted.

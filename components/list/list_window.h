@@ -79,6 +79,10 @@ private:
     ScrollContent content() const;
     void correct();
     void repaint();
+    // Whether any part of the row lies in the window; a change to a row out
+    // of sight repaints nothing.
+    bool isShown(const ListRow* row) const;
+    void repaintIfShown(const ListRow* row);
     bool addIsVisible(ListRow* row, size_t place) const;
     void forget(ListRow* row, int topIndex);
     std::vector<ListRow*>& levelOf(ListRow* row);

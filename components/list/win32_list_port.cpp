@@ -319,20 +319,24 @@ int Win32ListPort::clientHeight()
 
 void Win32ListPort::repaint()
 {
-    if (!m_window)
-        return;
-    InvalidateRect(m_window, nullptr, FALSE);
-    UpdateWindow(m_window);
+    // The paint comes when the thread next waits for messages, once for any
+    // number of changes: a client changing many rows in a row (a buddy list
+    // following its mediums' presence) pays for one paint, not one per row.
+    if (m_window)
+        InvalidateRect(m_window, nullptr, FALSE);
 }
 
 // Measured in the context's default font: the list font is not selected.
 int Win32ListPort::measureTextHeight(const char* text)
 {
+    if (m_textHeight >= 0)
+        return m_textHeight;
     HDC dc = GetDC(m_window);
     SIZE size{0, 0};
     GetTextExtentPoint32(dc, text, static_cast<int>(strlen(text)), &size);
     ReleaseDC(m_window, dc);
-    return size.cy;
+    m_textHeight = size.cy;
+    return m_textHeight;
 }
 
 void Win32ListPort::startScrollTimer()
@@ -397,6 +401,7 @@ void Win32ListPort::removeTool(int id)
 {
     if (!m_tooltip)
         return;
+    m_toolRects.erase(id);
     TOOLINFO tool = toolInfo(id);
     SendMessage(m_tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -405,6 +410,10 @@ void Win32ListPort::setToolRect(int id, const RECT& rect)
 {
     if (!m_tooltip)
         return;
+    auto [known, added] = m_toolRects.try_emplace(id, rect);
+    if (!added && EqualRect(&known->second, &rect))
+        return;
+    known->second = rect;
     TOOLINFO tool = toolInfo(id);
     tool.rect = rect;
     SendMessage(m_tooltip, TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&tool));

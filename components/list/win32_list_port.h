@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 
 #include <windows.h>
 
@@ -64,4 +65,9 @@ private:
     HWND m_window = nullptr;
     HWND m_tooltip = nullptr;
     Win32Menus m_menus;
+    // The tool rectangles the tooltip holds: the list sets every shown row's
+    // after each change, and most of them stay where they were.
+    std::unordered_map<int, RECT> m_toolRects;
+    // The height of a line in the default font, the same for every text.
+    int m_textHeight = -1;
 };

@@ -223,6 +223,8 @@ LRESULT ChildWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         onNonClientLButtonDown();
         break;
     default:
+        if (message >= WM_APP && message <= 0xBFFF)
+            return onAppMessage(message, wParam, lParam);
         break;
     }
     return DefWindowProcA(m_window, message, wParam, lParam);

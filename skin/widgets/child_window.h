@@ -101,6 +101,8 @@ protected:
     virtual void onNonClientLButtonDown() {}
     // The mouse capture went to another window (or none).
     virtual void onCaptureLost() {}
+    // A message of the WM_APP range the window posted to itself.
+    virtual LRESULT onAppMessage(UINT /*message*/, WPARAM, LPARAM) { return 0; }
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
