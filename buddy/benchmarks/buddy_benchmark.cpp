@@ -176,6 +176,32 @@ private:
     std::string m_userDirectory;
 };
 
+// Runs send on a thread of its own, as a medium's network thread routes its
+// events, while this (the GUI) thread serves the queue; returns once send
+// is done and what it left queued is served.
+template <typename Send>
+void sendFromANetworkThread(const BuddyHost& host, Send send)
+{
+    std::atomic<bool> done{false};
+    std::thread network([&] {
+        send();
+        done = true;
+        PostMessage(host.host(), WM_NULL, 0, 0);
+    });
+    while (!done) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        testapi::pumpMessages();
+    }
+    network.join();
+    testapi::pumpMessages();
+}
+
+void routeToBuddy(const BuddyHost& host, int32_t event, void* record)
+{
+    RouteHeader header = makeRouteHeader("buddy", event, 0);
+    SendMessage(host.host(), WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header), reinterpret_cast<LPARAM>(record));
+}
+
 void loadAndShowFiveThousandBuddies(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -204,28 +230,17 @@ void presenceEventsFromANetworkThread(benchmark::State& state)
         BuddyHost host;
         host.start();
         g_longestEvent = 0;
-        std::atomic<bool> done{false};
         state.ResumeTiming();
-        std::thread network([&] {
+        sendFromANetworkThread(host, [&] {
             for (int pass = 0; pass < 2; ++pass) {
                 for (int buddy = 0; buddy < kBuddies; ++buddy) {
                     const std::string key = keyOf(buddy);
                     const int32_t event = pass == 0 ? BUDDY_SIGNED_ON : BUDDY_AWAY;
                     BuddyEvent record{1, key.c_str(), "AIM - me", nullptr, nullptr, 1, event, 0};
-                    RouteHeader header = makeRouteHeader("buddy", event, 0);
-                    SendMessage(host.host(), WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header),
-                                reinterpret_cast<LPARAM>(&record));
+                    routeToBuddy(host, event, &record);
                 }
             }
-            done = true;
-            PostMessage(host.host(), WM_NULL, 0, 0);
         });
-        while (!done) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            testapi::pumpMessages();
-        }
-        network.join();
-        testapi::pumpMessages();
         state.PauseTiming();
         state.counters["longest_event_ms"] = static_cast<double>(g_longestEvent) / 1000.0;
         state.ResumeTiming();
@@ -242,26 +257,16 @@ void newEntriesFromANetworkThread(benchmark::State& state)
         state.PauseTiming();
         BuddyHost host(BuddyHost::List::Empty);
         host.start();
-        std::atomic<bool> done{false};
         state.ResumeTiming();
-        std::thread network([&] {
+        sendFromANetworkThread(host, [&] {
             for (int buddy = 0; buddy < kBuddies; ++buddy) {
                 const std::string key = keyOf(buddy);
                 const std::string name = "Buddy " + std::to_string(buddy);
                 const std::string group = "Group " + std::to_string(buddy / kBuddiesPerGroup);
                 BuddyEntryRecord record{group.c_str(), "Imported", key.c_str(), 1, name.c_str()};
-                RouteHeader header = makeRouteHeader("buddy", BUDDY_NEW_ENTRY, 0);
-                SendMessage(host.host(), WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header),
-                            reinterpret_cast<LPARAM>(&record));
+                routeToBuddy(host, BUDDY_NEW_ENTRY, &record);
             }
-            done = true;
-            PostMessage(host.host(), WM_NULL, 0, 0);
         });
-        while (!done) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            testapi::pumpMessages();
-        }
-        network.join();
         // The last write waits for its turn (at most half a second).
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (host.savedEntries() != kBuddies && Clock::now() < deadline) {
