@@ -80,8 +80,26 @@ AddCompPtrFn g_buddyAddCompPtr = nullptr;
 // The longest a routed buddy event held the GUI thread, in microseconds.
 std::atomic<long long> g_longestEvent{0};
 
+// How long the GUI thread leaves a posted message waiting, as it would a
+// person's click: a prober thread posts one at a time and the host window
+// notes the longest wait from post to handling, in microseconds.
+constexpr UINT kProbeMessage = WM_APP + 7;
+std::atomic<long long> g_probePosted{0};  // steady-clock microseconds; 0 when none is waiting
+std::atomic<long long> g_longestWait{0};
+
+long long nowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
 LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kProbeMessage) {
+        const long long waited = nowMicroseconds() - g_probePosted.exchange(0);
+        if (waited > g_longestWait)
+            g_longestWait = waited;
+        return 0;
+    }
     if (message != WM_ROUTE_EVENT)
         return DefWindowProc(window, message, wParam, lParam);
     const auto* header = reinterpret_cast<const RouteHeader*>(wParam);
@@ -221,8 +239,8 @@ BENCHMARK(loadAndShowFiveThousandBuddies)->Unit(benchmark::kMillisecond)->Iterat
 
 // 10,000 events from another thread, as a medium's network thread routes
 // them: every buddy signs on, then every buddy goes away. Timed until the
-// last row is painted; the counter is the longest the GUI thread spent in
-// one event.
+// last row is painted. The counters are the longest the GUI thread spent in
+// one event and the longest a posted message waited for it.
 void presenceEventsFromANetworkThread(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -230,6 +248,17 @@ void presenceEventsFromANetworkThread(benchmark::State& state)
         BuddyHost host;
         host.start();
         g_longestEvent = 0;
+        g_longestWait = 0;
+        std::atomic<bool> probing{true};
+        std::thread prober([&] {
+            while (probing) {
+                if (g_probePosted == 0) {
+                    g_probePosted = nowMicroseconds();
+                    PostMessage(host.host(), kProbeMessage, 0, 0);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
         state.ResumeTiming();
         sendFromANetworkThread(host, [&] {
             for (int pass = 0; pass < 2; ++pass) {
@@ -242,7 +271,12 @@ void presenceEventsFromANetworkThread(benchmark::State& state)
             }
         });
         state.PauseTiming();
+        probing = false;
+        prober.join();
+        testapi::pumpMessages();
+        g_probePosted = 0;
         state.counters["longest_event_ms"] = static_cast<double>(g_longestEvent) / 1000.0;
+        state.counters["longest_wait_ms"] = static_cast<double>(g_longestWait) / 1000.0;
         state.ResumeTiming();
     }
 }
