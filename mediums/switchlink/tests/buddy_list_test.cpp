@@ -1,13 +1,18 @@
 // switchlink.dll signed on to the fake server inside the real host with the
 // real buddy list: the list announces its MSN entry, and the buddy's
-// presence on the notification server moves the entry's row and its pixels.
+// presence on the notification server moves the entry's row and its pixels;
+// the buddy wizard's MSN page adds a buddy to the server's forward list and
+// to the list, and an entry's row menu carries the medium's commands.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "buddy_program.h"
+#include "component/resource_ids.h"
 #include "scripted_peer.h"
 #include "settings.h"
+#include "testapi/dialogs.h"
+#include "testapi/shell.h"
 
 namespace {
 
@@ -17,12 +22,9 @@ constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
 constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
 constexpr COLORREF kGoneRed = RGB(206, 74, 62);
 
-TEST(SwitchlinkInTheBuddyList, ABuddysPresenceChangesItsRow) {
-    ScriptedPeer server(FAKE_MSN_SERVER, {"--account", "alice@example.com:secret:Alice"});
-    ASSERT_TRUE(server.ready());
-    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
-    BuddyProgram program({"switchlink.dll"});
-    program.writeUserFile("buddy.ini", "[Options]\r\nUse Offline Folder=1\r\n");
+// Bob's buddy with his MSN entry, and the settings that sign Alice on.
+void prepare(BuddyProgram& program, ScriptedPeer& server, bool offlineFolder) {
+    if (offlineFolder) program.writeUserFile("buddy.ini", "[Options]\r\nUse Offline Folder=1\r\n");
     program.writeUserFile("BuddyList.dat", "TESSIVAR_BUDDYLIST\r\n1 1\r\n1\r\nFriends\r\n1\r\nBob\r\n1\r\n3\r\n"
                                            "1:bob@example.com:Bob\r\nBob\r\n");
     msn::MsnSettings settings;
@@ -33,6 +35,19 @@ TEST(SwitchlinkInTheBuddyList, ABuddysPresenceChangesItsRow) {
     settings.prefs.setPrefInt(msn::AUTO_RECONNECT, 0);
     settings.accounts.addSavedAccount("alice@example.com", "secret", "Alice");
     ASSERT_TRUE(settings.saveSettings(program.userDir()));
+}
+
+std::string lastBox() {
+    auto boxes = testapi::shownMessageBoxes();
+    return boxes.empty() ? std::string() : boxes.back().caption + ": " + boxes.back().text;
+}
+
+TEST(SwitchlinkInTheBuddyList, ABuddysPresenceChangesItsRow) {
+    ScriptedPeer server(FAKE_MSN_SERVER, {"--account", "alice@example.com:secret:Alice"});
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
+    BuddyProgram program({"switchlink.dll"});
+    prepare(program, server, true);
 
     program.run([&](Session& session) {
         auto row = [&] { return rowOf(session.rows(), "Bob"); };
@@ -55,6 +70,55 @@ TEST(SwitchlinkInTheBuddyList, ABuddysPresenceChangesItsRow) {
         ASSERT_TRUE(waitFor(session, [&] { return session.listShows(kGoneRed); })) << row();
         session.ticks(60);
         ASSERT_TRUE(waitFor(session, [&] { return parentOf(session.rows(), "Bob") == "Offline Buddies"; })) << row();
+    });
+}
+
+TEST(SwitchlinkInTheBuddyList, TheBuddyWizardAddsToTheForwardListAndARowsMenuOpensTheProfile) {
+    constexpr int kWizardMedium = 1041;  // the buddy wizard's choice of medium
+    ScriptedPeer server(FAKE_MSN_SERVER, {"--account", "alice@example.com:secret:Alice"});
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
+    BuddyProgram program({"switchlink.dll"});
+    prepare(program, server, false);
+    testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
+    program.run([&](Session& session) {
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("SEND NS REA") > 0; })) << "signed on";
+
+        session.clickRow("Bob (0/1)");
+        session.clickButton("buddyadd");
+        HWND wizard = FindWindow("#32770", "Buddy Wizard");
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(testapi::pickItem(wizard, kWizardMedium, "MSN"));
+        testapi::clickButton(wizard, IDOK);
+        HWND name = testapi::dialogItem(wizard, IDC_BUDDY_NAME);
+        ASSERT_NE(name, nullptr);
+        HWND page = GetParent(name);
+        EXPECT_TRUE(IsWindowVisible(page));
+        EXPECT_EQ(GetFocus(), name);
+        testapi::clickButton(page, IDC_BUDDY_ADD);
+        EXPECT_EQ(lastBox(), "Error: Please enter a username!");
+        testapi::typeText(page, IDC_BUDDY_NAME, "erin@example.com");
+        session.pump();
+        testapi::saveScreenPng("snapshots/msn_buddy_wizard_page.png");
+        testapi::clickButton(page, IDC_BUDDY_ADD);
+        ASSERT_TRUE(waitFor(session, [&] { return server.count("FL 11 erin@example.com erin%40example%2Ecom") == 1; }))
+            << "added on the server, which confirms it";
+        EXPECT_EQ(parentOf(session.rows(), "erin@example.com"), "Bob (0/2)");
+        EXPECT_EQ(GetWindowTextLength(name), 0) << "cleared for the next buddy";
+        testapi::typeText(page, IDC_BUDDY_NAME, "Erin@Example.com");
+        testapi::clickButton(page, IDC_BUDDY_ADD);
+        EXPECT_EQ(lastBox(), "Error: Buddy name already exists.");
+        testapi::clickButton(wizard, IDOK);
+        EXPECT_FALSE(IsWindow(wizard));
+        EXPECT_EQ(server.count("RECV NS ADD"), 1u);
+
+        // The entry's row menu, opened with a right click.
+        testapi::queuePopupMenuChoice(testapi::MenuChoice::byText("View Profile..."));
+        session.clickRow("Bob", testapi::MouseButton::Right);
+        session.pump();
+        auto opened = testapi::shellExecutions();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back().file, "http://members.msn.com/bob@example.com?lc=1033&mid=2260");
     });
 }
 
