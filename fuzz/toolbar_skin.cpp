@@ -12,19 +12,13 @@
 #include "toolbar_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static HWND host = [] {
-        WNDCLASS hostClass{};
-        hostClass.lpfnWndProc = DefWindowProc;
-        hostClass.lpszClassName = "toolbar fuzz host";
-        RegisterClass(&hostClass);
-        return CreateWindowEx(0, "toolbar fuzz host", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                              nullptr, nullptr);
-    }();
+    const HWND host = fuzz::hostWindow();
     FuzzedDataProvider input(data, size);
     const int width = input.ConsumeIntegralInRange<int>(0, 700);
     std::vector<uint16_t> points;
     for (int i = 0, n = input.ConsumeIntegralInRange<int>(0, 12); i < n; ++i)
         points.push_back(input.ConsumeIntegral<uint16_t>());
+    fuzz::useDefaultSkinBitmaps();
     fuzz::writeScratchFile("toolbar.xml", input.ConsumeRemainingBytesAsString());
 
     {

@@ -25,6 +25,9 @@ seeds_of() {
     skin_xml) echo "$root/skin/tests/fixtures *.xml $root/host/tests/fixtures/skins *.xml $build/program/skins *.xml" ;;
     wave_files) echo "$build/program/skins *.wav" ;;
     toolbar_skin) echo "$build/program/skins toolbar.xml" ;;
+    menu_skin) echo "$build/program/skins menu.xml" ;;
+    logo_skin) echo "$build/program/skins logo.xml" ;;
+    main_frame_skin) echo "$build/program/skins tessivar.xml" ;;
     *) echo "" ;;
   esac
 }

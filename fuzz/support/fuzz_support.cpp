@@ -34,6 +34,18 @@ std::string writeScratchFile(const std::string& name, std::string_view bytes) {
     return path;
 }
 
+void useDefaultSkinBitmaps() {
+    static const bool copied = [] {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_SKIN_DIR, ignored))
+            if (entry.path().extension() == ".bmp")
+                std::filesystem::copy_file(entry.path(), scratchDirectory() + "/" + entry.path().filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing, ignored);
+        return true;
+    }();
+    (void)copied;
+}
+
 std::string readScratchFile(const std::string& name) {
     std::string text;
     if (FILE* file = fopen((scratchDirectory() + "/" + name).c_str(), "rb")) {
@@ -51,6 +63,18 @@ void pumpMessages() {
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
+}
+
+HWND hostWindow() {
+    static HWND host = [] {
+        WNDCLASS hostClass{};
+        hostClass.lpfnWndProc = DefWindowProc;
+        hostClass.lpszClassName = "fuzz host window";
+        RegisterClass(&hostClass);
+        return CreateWindowEx(0, "fuzz host window", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                              nullptr, nullptr);
+    }();
+    return host;
 }
 
 }  // namespace fuzz

@@ -7,6 +7,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <windows.h>
 
 namespace fuzz {
 
@@ -20,10 +24,32 @@ inline std::string writeScratchFile(const std::string& name, const uint8_t* data
     return writeScratchFile(name, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
+// Copies the default skin's bitmaps into scratchDirectory(), so a fuzzed
+// skin file that names them draws real pieces (once per process).
+void useDefaultSkinBitmaps();
+
 // The whole of scratchDirectory()/name; empty when it cannot be read.
 std::string readScratchFile(const std::string& name);
 
 // Pumps the calling thread's messages until none is left.
 void pumpMessages();
+
+// A shown 640 x 480 top-level window that child windows under test can
+// have as their parent, made on first use.
+HWND hostWindow();
+
+// One step of input the target turns into a message: its kind picked from
+// 'kind', at the point (x, y) as a message's coordinates carry it.
+struct InputStep {
+    uint8_t kind;
+    uint16_t x, y;
+};
+inline std::vector<InputStep> consumeSteps(FuzzedDataProvider& input, int most) {
+    std::vector<InputStep> steps;
+    for (int i = 0, n = input.ConsumeIntegralInRange<int>(0, most); i < n; ++i)
+        steps.push_back({input.ConsumeIntegral<uint8_t>(), input.ConsumeIntegral<uint16_t>(),
+                         input.ConsumeIntegral<uint16_t>()});
+    return steps;
+}
 
 }  // namespace fuzz

@@ -143,6 +143,15 @@ TEST(MainWindow, BrokenSkinsAndSettingsStillGiveASoundWindow) {
              for (const char* file : {"frame.bmp", "drawer.bmp", "toolbar.bmp", "logo.bmp"})
                  std::ofstream(skin / file, std::ios::trunc) << "BM";
          }},
+        {"zero_sized_bitmaps", [](const auto& skin) {
+             // Whole headers that promise no pixels at all.
+             const uint32_t header[] = {54, 0, 54, 40, 0, 0, 1 | 24u << 16, 0, 0, 2835, 2835, 0, 0};
+             for (const char* file : {"frame.bmp", "drawer.bmp", "widgets.bmp", "menubar.bmp", "toolbar.bmp", "logo.bmp"}) {
+                 std::ofstream bitmap(skin / file, std::ios::binary | std::ios::trunc);
+                 bitmap << "BM";
+                 bitmap.write(reinterpret_cast<const char*>(header), sizeof header);
+             }
+         }},
         {"no_pieces", [](const auto& skin) {
              std::ofstream(skin / "tessivar.xml", std::ios::trunc)
                  << R"(<skin><component name="Main Interface" minx="-40" miny="99999"/><component name="Drawer">
