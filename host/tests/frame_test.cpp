@@ -1,7 +1,10 @@
 // The main window's geometry as tables: resize zones and their order, the
 // drawer's and the separator's limits, rubber-band edges, animation steps,
-// the strip's parts, and the drawer's pieces placed and cut at several widths.
+// the strip's parts, and the body's and the drawer's pieces placed and cut
+// at several sizes.
 #include <gtest/gtest.h>
+
+#include <span>
 
 #include "bitmap_files.h"
 #include "frame/frame_geometry.h"
@@ -112,16 +115,128 @@ TEST(FrameGeometry, TheStripsPartsComeFromItsButtonsInOrder)
     EXPECT_EQ(stripPart(skin::SkinControl{}, 5), 2);
 }
 
-// A drawer skin whose pieces are blocks of two colours, the left half of
-// each piece in one and the right half in another, so a cut shows which end
-// of a piece is drawn.
-class DrawerPieces : public ::testing::Test {
+// A skin whose pieces are blocks of two colours, the left half of each piece
+// in one and the right half in another (with 'quarters', the lower halves in
+// two more), so a cut shows which end of a piece is drawn and a tile which
+// part of it lies where.
+class PieceSkin : public ::testing::Test {
 protected:
     struct Piece {
         const char* name;
         int width, height;
         const char* destination;  // <rect> children
     };
+    static constexpr int kColumn = 16;  // each piece's column in the bitmap
+
+    static COLORREF colour(int piece, bool rightHalf, bool lowerHalf = false)
+    {
+        return RGB(40 + piece * 12, rightHalf ? 200 : 60, lowerHalf ? 180 : 100);
+    }
+    static int indexOf(std::span<const Piece> pieces, const char* name)
+    {
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+            if (std::string(pieces[i].name) == name)
+                return i;
+        return -1;
+    }
+
+    // The pieces cut from one bitmap as the backgrounds of the component;
+    // 'inside' goes into the component before them.
+    std::unique_ptr<skin::SkinDocument> load(const char* component, std::span<const Piece> pieces, bool quarters,
+                                             const std::string& inside = "")
+    {
+        const int width = kColumn * static_cast<int>(pieces.size()), height = 40;
+        std::vector<uint32_t> pixels(width * height, 0);
+        std::string backgrounds;
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
+            const Piece& piece = pieces[i];
+            for (int y = 0; y < piece.height; ++y)
+                for (int x = 0; x < piece.width; ++x) {
+                    const COLORREF c = colour(i, x >= piece.width / 2, quarters && y >= piece.height / 2);
+                    pixels[y * width + i * kColumn + x] = GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+                }
+            backgrounds += "<background name=\"" + std::string(piece.name) + "\"><source name=\"pieces\" left=\"" +
+                           std::to_string(i * kColumn) + "\" top=\"0\" right=\"" +
+                           std::to_string(i * kColumn + piece.width) + "\" bottom=\"" + std::to_string(piece.height) +
+                           "\"/><rect>" + piece.destination + "</rect></background>";
+        }
+        skin::test::writeBitmapFile("pieces.bmp", width, height, 24, pixels);
+        return skin::test::loadSkinText("<skin><bitmap name=\"pieces\" file=\"pieces.bmp\"/><component name=\"" +
+                                            std::string(component) + "\">" + inside + backgrounds +
+                                            "</component></skin>",
+                                        skin::hostRevision(), skin::test::scratchDirectory().string() + "/");
+    }
+
+    static std::vector<std::vector<COLORREF>> pixels(const skin::test::Canvas& canvas, int width, int height)
+    {
+        std::vector<std::vector<COLORREF>> rows(height, std::vector<COLORREF>(width));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                rows[y][x] = testapi::bitmapPixel(canvas.bitmap, x, y);
+        return rows;
+    }
+};
+
+// The body's eight pieces, 10 pixels wide on the sides and 12 tall at the
+// top and bottom; the edges 16 long, so tiles and cuts show.
+class BodyPieces : public PieceSkin {
+protected:
+    static constexpr Piece kPieces[] = {
+        {"upperleft", 10, 12, R"(<left num="0"/><top num="0"/><right num="10"/><bottom num="12"/>)"},
+        {"upper", 16, 12, R"(<left num="10"/><top num="0"/><right num="10" width="1"/><bottom num="12"/>)"},
+        {"lower", 16, 12, R"(<left num="10"/><top num="12" height="1"/><right num="10" width="1"/><bottom num="0" height="1"/>)"},
+        {"upperright", 10, 12, R"(<left num="10" width="1"/><top num="0"/><right num="0" width="1"/><bottom num="12"/>)"},
+        {"left", 10, 16, R"(<left num="0"/><top num="12"/><right num="10"/><bottom num="12" height="1"/>)"},
+        {"right", 10, 16, R"(<left num="10" width="1"/><top num="12"/><right num="0" width="1"/><bottom num="12" height="1"/>)"},
+        {"lowerleft", 10, 12, R"(<left num="0"/><top num="12" height="1"/><right num="10"/><bottom num="0" height="1"/>)"},
+        {"lowerright", 10, 12, R"(<left num="10" width="1"/><top num="12" height="1"/><right num="0" width="1"/><bottom num="0" height="1"/>)"},
+    };
+    static int index(const char* name) { return indexOf(kPieces, name); }
+};
+
+TEST_F(BodyPieces, PiecesArePlacedTiledAndCutAtEverySize)
+{
+    auto skin = load("Main Interface", kPieces, true, R"(<backcolor red="1" green="2" blue="3"/>)");
+    const COLORREF back = RGB(1, 2, 3);
+    const struct {
+        int width, height, x, y;
+        const char* piece;  // null: the back colour
+        bool rightHalf, lowerHalf;
+    } cases[] = {
+        // 100 x 80: 80 pixels across hold five whole tiles, 56 down three and a half.
+        {100, 80, 0, 0, "upperleft", false, false},   {100, 80, 9, 11, "upperleft", true, true},
+        {100, 80, 10, 2, "upper", false, false},      {100, 80, 10 + 16 * 4 + 15, 2, "upper", true, false},
+        {100, 80, 90, 2, "upperright", false, false}, {100, 80, 99, 79, "lowerright", true, true},
+        {100, 80, 2, 12 + 16 * 3 + 7, "left", false, false}, {100, 80, 2, 12 + 16 * 3 + 8, "lowerleft", false, false},
+        {100, 80, 95, 12 + 16 + 9, "right", true, true}, {100, 80, 50, 78, "lower", true, true},
+        {100, 80, 50, 40, nullptr, false, false},
+        // 95 x 45: the last upper tile cut after 11 columns, the last left
+        // tile after 5 rows, each showing its own beginning.
+        {95, 45, 10 + 16 * 4 + 7, 2, "upper", false, false}, {95, 45, 10 + 16 * 4 + 10, 2, "upper", true, false},
+        {95, 45, 85, 2, "upperright", false, false},          {95, 45, 3, 12 + 16 + 4, "left", false, false},
+        {95, 45, 3, 12 + 16 + 5, "lowerleft", false, false},   {95, 45, 94, 44, "lowerright", true, true},
+        {95, 45, 40, 20, nullptr, false, false},
+    };
+    int paintedWidth = -1, paintedHeight = -1;
+    std::vector<std::vector<COLORREF>> rows;
+    for (const auto& c : cases) {
+        if (c.width != paintedWidth || c.height != paintedHeight) {
+            skin::test::Canvas canvas(c.width, c.height);
+            paintBody(canvas.dc, *skin, c.width, c.height);
+            rows = pixels(canvas, c.width, c.height);
+            paintedWidth = c.width;
+            paintedHeight = c.height;
+        }
+        const COLORREF expected = c.piece ? colour(index(c.piece), c.rightHalf, c.lowerHalf) : back;
+        EXPECT_EQ(rows[c.y][c.x], expected) << c.width << "x" << c.height << " at " << c.x << "," << c.y << ": "
+                                            << (c.piece ? c.piece : "back colour");
+    }
+}
+
+// The drawer's pieces: the tab, the right-hand and left-hand columns and
+// the fillers between them.
+class DrawerPieces : public PieceSkin {
+protected:
     static constexpr int kTab = 14;
     static constexpr Piece kPieces[] = {
         {"tab", kTab, 40, R"(<left num="0"/><top num="0"/><right num="14"/><bottom num="0" height="1"/>)"},
@@ -139,43 +254,11 @@ protected:
         {"lower", 16, 12, R"(<left num="20"/><top num="12" height="1"/><right num="10" width="1"/><bottom num="0" height="1"/>)"},
         {"middle", 16, 12, R"(<left num="20"/><top num="100"/><right num="10" width="1"/><bottom num="112"/>)"},
     };
-    static constexpr int kColumn = 16;  // each piece's column in the bitmap
     static constexpr int kSeparator = 150;
 
-    static COLORREF colour(int piece, bool rightHalf)
-    {
-        return RGB(40 + piece * 12, rightHalf ? 200 : 60, 100);
-    }
-    static int index(const char* name)
-    {
-        for (int i = 0; i < static_cast<int>(std::size(kPieces)); ++i)
-            if (std::string(kPieces[i].name) == name)
-                return i;
-        return -1;
-    }
+    static int index(const char* name) { return indexOf(kPieces, name); }
 
-    void SetUp() override
-    {
-        const int width = kColumn * static_cast<int>(std::size(kPieces)), height = 40;
-        std::vector<uint32_t> pixels(width * height, 0);
-        std::string backgrounds;
-        for (int i = 0; i < static_cast<int>(std::size(kPieces)); ++i) {
-            const Piece& piece = kPieces[i];
-            for (int y = 0; y < piece.height; ++y)
-                for (int x = 0; x < piece.width; ++x) {
-                    const COLORREF c = colour(i, x >= piece.width / 2);
-                    pixels[y * width + i * kColumn + x] = GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
-                }
-            backgrounds += "<background name=\"" + std::string(piece.name) + "\"><source name=\"pieces\" left=\"" +
-                           std::to_string(i * kColumn) + "\" top=\"0\" right=\"" +
-                           std::to_string(i * kColumn + piece.width) + "\" bottom=\"" + std::to_string(piece.height) +
-                           "\"/><rect>" + piece.destination + "</rect></background>";
-        }
-        skin::test::writeBitmapFile("pieces.bmp", width, height, 24, pixels);
-        m_skin = skin::test::loadSkinText("<skin><bitmap name=\"pieces\" file=\"pieces.bmp\"/><component name=\"Drawer\">" +
-                                              backgrounds + "</component></skin>",
-                                          skin::hostRevision(), skin::test::scratchDirectory().string() + "/");
-    }
+    void SetUp() override { m_skin = load("Drawer", kPieces, false); }
 
     // The drawer painted at width D, 480 high.
     std::vector<std::vector<COLORREF>> paint(int width)
@@ -183,11 +266,7 @@ protected:
         const int height = 480;
         skin::test::Canvas canvas(width, height);
         paintDrawer(canvas.dc, *m_skin, DrawerShape{width, kTab, kSeparator}, height);
-        std::vector<std::vector<COLORREF>> rows(height, std::vector<COLORREF>(width));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                rows[y][x] = testapi::bitmapPixel(canvas.bitmap, x, y);
-        return rows;
+        return pixels(canvas, width, height);
     }
 
     std::unique_ptr<skin::SkinDocument> m_skin;
