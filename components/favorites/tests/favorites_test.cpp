@@ -77,6 +77,17 @@ protected:
 };
 
 TEST_F(FavoritesTree, WithoutAFolderItHoldsComingSoonAndNoWayUp) {
+    {
+        // "Favorites" a file rather than a folder: nothing to read there either.
+        std::ofstream(m_settings / "Favorites") << "not a folder";
+        favorites::Favorites tree;
+        tree.setSettingsDirectory(settingsDirectory().c_str());
+        tree.setList(m_list);
+        tree.refresh();
+        EXPECT_EQ(rows(), Lines{"Coming Soon!"});
+        fs::remove(m_settings / "Favorites");
+        g_clears = 0;
+    }
     favorites::Favorites tree;
     tree.setSettingsDirectory(settingsDirectory().c_str());  // no Favorites folder there
     tree.setList(m_list);
