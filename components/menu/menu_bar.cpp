@@ -95,10 +95,11 @@ void MenuBar::readSkin()
     const skin::ComponentSkin* bar = m_skin.findComponent("menu");
     if (!bar)
         return;
+    // The window takes the bar's size: no larger than the screen.
     if (bar->width > 0)
-        m_barWidth = bar->width;
+        m_barWidth = std::min(bar->width, GetSystemMetrics(SM_CXSCREEN));
     if (bar->height > 0)
-        m_barHeight = bar->height;
+        m_barHeight = std::min(bar->height, GetSystemMetrics(SM_CYSCREEN));
     for (Menu& menu : m_menus) {
         const skin::IControl* title = bar->findIControl(menu.name);
         if (!title || !title->rect)

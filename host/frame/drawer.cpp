@@ -1,6 +1,8 @@
 // The drawer's state, animation, painting and layout.
 #include "frame/drawer.h"
 
+#include <algorithm>
+
 #include "geometry/skin_geometry.h"
 
 namespace frame {
@@ -13,7 +15,10 @@ void Drawer::setWindow(HWND mainWindow, HINSTANCE instance)
     m_instance = instance;
     const skin::ComponentSkin* drawer = m_skin.findComponent("Drawer");
     const skin::SkinBackground* tab = drawer ? drawer->findBackground("tab") : nullptr;
-    m_shape.tabWidth = tab && tab->source ? std::max(0, tab->source->right - tab->source->left) : 0;
+    // A tab wider than the widest drawer would make the window, and what
+    // paints it, as wide as the skin says.
+    m_shape.tabWidth =
+        tab && tab->source ? std::clamp(tab->source->right - tab->source->left, 0, kDrawerMaxWidth) : 0;
     m_limits = frame::separatorLimits(drawer);
     m_shape.width = clampDrawerWidth(m_shape.width, m_shape.tabWidth);
     m_shape.separator = m_limits.clamp(m_shape.separator);
@@ -75,7 +80,14 @@ RECT Drawer::drawerControlRect(const char* name, bool* found) const
     const skin::IControl* control = drawer ? drawer->findIControl(name) : nullptr;
     if (found)
         *found = control && control->rect;
-    return control && control->rect ? skin::resolveRect(*control->rect, m_shape.width, kDrawerHeight) : RECT{};
+    if (!control || !control->rect)
+        return RECT{};
+    // What the drawer holds stays within it, however large the skin makes it.
+    const RECT resolved = skin::resolveRect(*control->rect, m_shape.width, kDrawerHeight);
+    const RECT area{0, 0, m_shape.width, kDrawerHeight};
+    RECT inside{};
+    IntersectRect(&inside, &resolved, &area);
+    return inside;
 }
 
 void Drawer::placeList(ComponentRecord& list, int32_t listId, bool visible, const RECT& rect)

@@ -81,7 +81,12 @@ RECT MainFrame::mainControlRect(const char* name, bool* visible) const
         *visible = control && control->visible;
     if (!control || !control->rect)
         return RECT{};
-    return skin::resolveRect(*control->rect, m_sizer.width(), m_sizer.height());
+    // The children placed by the skin stay within the body.
+    const RECT resolved = skin::resolveRect(*control->rect, m_sizer.width(), m_sizer.height());
+    const RECT body{0, 0, m_sizer.width(), m_sizer.height()};
+    RECT inside{};
+    IntersectRect(&inside, &resolved, &body);
+    return inside;
 }
 
 bool MainFrame::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -128,8 +128,19 @@ TEST(MainWindow, TheSplashIsABorderlessPictureWithTheNameAndAGrowingBar) {
     DeleteObject(bar);
 }
 
-// A skin whose files are missing, empty or pointless, and settings out of
-// every range: the window still comes up whole, and what it stores is sound.
+// Replaces the one place of 'from' in the file with 'to'.
+void replaceIn(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+// A skin whose files are missing, empty, pointless or oversized, and
+// settings out of every range: the window still comes up whole, and what it
+// stores is sound.
 TEST(MainWindow, BrokenSkinsAndSettingsStillGiveASoundWindow) {
     const struct {
         const char* name;
@@ -152,6 +163,17 @@ TEST(MainWindow, BrokenSkinsAndSettingsStillGiveASoundWindow) {
                  bitmap.write(reinterpret_cast<const char*>(header), sizeof header);
              }
          }},
+        {"oversized", [](const auto& skin) {
+             // A tab, a toolbar, a scroll button and a menu bar millions of
+             // pixels large: the window and its children stay on the screen.
+             replaceIn(skin / "tessivar.xml", R"(name="tab"><source name="drawer" left="0" top="0" right="14")",
+                       R"(name="tab"><source name="drawer" left="0" top="0" right="3000000")");
+             replaceIn(skin / "tessivar.xml", R"(<right num="410"/>)", R"(<right num="4000000"/>)");
+             replaceIn(skin / "tessivar.xml",
+                       R"(name="scrollup" source="scrollup" visible="1"><rect><left num="0"/><right num="14"/>)",
+                       R"(name="scrollup" source="scrollup" visible="1"><rect><left num="0"/><right num="3000000"/>)");
+             replaceIn(skin / "menu.xml", R"(width="417" height="28")", R"(width="2000000" height="2000000")");
+         }},
         {"no_pieces", [](const auto& skin) {
              std::ofstream(skin / "tessivar.xml", std::ios::trunc)
                  << R"(<skin><component name="Main Interface" minx="-40" miny="99999"/><component name="Drawer">
@@ -166,10 +188,16 @@ TEST(MainWindow, BrokenSkinsAndSettingsStillGiveASoundWindow) {
         program.setting("Window Status", "Drawer Separator", "-700");
         testapi::setMessageBoxHandler([](const testapi::MessageBoxRecord&) { return IDOK; });
         bool shown = false;
+        SIZE windowSize{}, childrenSize{};
         EXPECT_EQ(program.run("", [&](HWND main) {
             onWindowThread(main, [&] {
                 testapi::pumpMessages();
                 shown = IsWindowVisible(main);
+                const RECT placed = windowRect(main);
+                windowSize = {placed.right - placed.left, placed.bottom - placed.top};
+                for (const testapi::WindowInfo& child : testapi::windowInfo(main).children)
+                    childrenSize = {std::max(childrenSize.cx, child.rect.right - child.rect.left),
+                                    std::max(childrenSize.cy, child.rect.bottom - child.rect.top)};
                 saveScreenSnapshot(std::string("broken_skin_") + broken.name);
                 // Input still finds a window that answers it.
                 clickAt(main, 300, 200);
@@ -180,6 +208,9 @@ TEST(MainWindow, BrokenSkinsAndSettingsStillGiveASoundWindow) {
         }), 0) << broken.name;
         testapi::setMessageBoxHandler(nullptr);
         EXPECT_TRUE(shown) << broken.name;
+        EXPECT_LE(windowSize.cx, 1024 + 200) << broken.name;
+        EXPECT_LE(childrenSize.cx, 1024) << broken.name << ": no child wider than the screen";
+        EXPECT_LE(childrenSize.cy, 768) << broken.name;
         const std::string drawerWidth = program.read(program.tessivarIni(), "Window Status", "Drawer Width");
         EXPECT_LE(std::stoi(drawerWidth), 200) << broken.name;
         EXPECT_GE(std::stoi(drawerWidth), 0) << broken.name;
