@@ -1,11 +1,11 @@
 // Dialogs 150, 151, 154 and 155.
 #include "dialogs.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 
-#include "dialog_placement.h"
+#include "alert_dialogs.h"
 #include "control_text.h"
+#include "dialog_placement.h"
 #include "pagerlink_resource_ids.h"
 #include "shellapi.h"
 #include "winuser.h"
@@ -59,16 +59,10 @@ void PagerDialogs::openWebPage(const std::string& address) {
 // ---- 151: a buddy alert -----------------------------------------------------
 
 void PagerDialogs::showBuddyAlert(const std::string& id, int32_t kind) {
-    const char* format = kind == 2   ? "%s has signed online."
-                         : kind == 4 ? "%s has returned from being idle."
-                         : kind == 8 ? "%s has returned from away status."
-                                     : nullptr;
-    if (!format) return;
+    if (!medium::alertNoticeFormat(kind)) return;
     HWND dialog = create(IDD_BUDDY_ALERT, nullptr, alertProc);
     if (!dialog) return;
-    char text[512];
-    snprintf(text, sizeof text, format, id.c_str());
-    SetDlgItemText(dialog, IDC_BUDDY_ALERT_TEXT, text);
+    medium::fillAlertNotice(dialog, kind, id);
     ShowWindow(dialog, SW_SHOW);
 }
 
@@ -83,52 +77,32 @@ INT_PTR CALLBACK PagerDialogs::alertProc(HWND dialog, UINT message, WPARAM wPara
 
 // ---- 150: edit a buddy alert ------------------------------------------------
 
+// The editor is reused for another buddy: what it showed before goes.
 void PagerDialogs::openAlertEditor(const std::string& id) {
     if (!m_alertEditor) m_alertEditor = create(IDD_ALERT_EDITOR, m_hostWindow, alertEditorProc);
     if (!m_alertEditor) return;
-    char text[512];
-    snprintf(text, sizeof text, "Select the options below to notify you when \"%s\" is available, and click OK.",
-             id.c_str());
-    SetDlgItemText(m_alertEditor, IDC_ALERT_TEXT, text);
-    snprintf(text, sizeof text, "Edit Buddy Alert: %s", id.c_str());
-    SetWindowText(m_alertEditor, text);
-    CheckDlgButton(m_alertEditor, IDC_ALERT_POPUP, BST_CHECKED);
+    medium::BuddyAlert shown;
     {
         PagerCore::Guard guard(m_core);
         medium::BuddyAlert* alert = m_core.settings().alerts.findBuddyAlert(id);
-        bool found = medium::isFound(alert);
-        CheckDlgButton(m_alertEditor, IDC_ALERT_ONLINE, found && (alert->flags & 2) ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(m_alertEditor, IDC_ALERT_IDLE, found && (alert->flags & 4) ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(m_alertEditor, IDC_ALERT_AWAY, found && (alert->flags & 8) ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(m_alertEditor, IDC_ALERT_SAVE, found && alert->saved ? BST_CHECKED : BST_UNCHECKED);
+        if (medium::isFound(alert)) shown = *alert;
     }
+    medium::fillAlertEditor(m_alertEditor, id, &shown);
     ShowWindow(m_alertEditor, SW_SHOW);
 }
 
 bool PagerDialogs::alertEditorOk(HWND dialog) {
-    std::string caption(256, '\0');
-    caption.resize(GetWindowText(dialog, caption.data(), static_cast<int>(caption.size())));
-    size_t colon = caption.find(':');
-    if (colon == std::string::npos || colon + 2 > caption.size()) return false;
-    std::string id = caption.substr(colon + 2);
-    bool boxes[3] = {IsDlgButtonChecked(dialog, IDC_ALERT_ONLINE) == BST_CHECKED,
-                     IsDlgButtonChecked(dialog, IDC_ALERT_IDLE) == BST_CHECKED,
-                     IsDlgButtonChecked(dialog, IDC_ALERT_AWAY) == BST_CHECKED};
-    bool save = IsDlgButtonChecked(dialog, IDC_ALERT_SAVE) == BST_CHECKED;
-    bool nothing = !boxes[0] && !boxes[1] && !boxes[2];
+    std::optional<medium::AlertChoice> choice = medium::readAlertEditor(dialog);
+    if (!choice) return false;
+    bool stored;
     {
         PagerCore::Guard guard(m_core);
-        KnownBuddy* known = m_core.knownBuddies(guard).find(id);
+        KnownBuddy* known = m_core.knownBuddies(guard).find(choice->login);
         if (!known) return false;
-        medium::BuddyAlertList& alerts = m_core.settings().alerts;
-        medium::BuddyAlert* alert = alerts.findBuddyAlert(id);
-        if (!medium::isFound(alert)) alert = alerts.newBuddyAlert(id);
-        alert->flags = (boxes[0] ? 2 : 0) | (boxes[1] ? 4 : 0) | (boxes[2] ? 8 : 0);
-        alert->saved = 0;
-        if (!nothing) m_core.outbox().buddyItemMenu(known->buddyKey, m_core.menus().buddyRowAlert);
-        if (save && !nothing) alert->saved = 1;
+        stored = medium::storeAlertChoice(m_core.settings().alerts, *choice);
+        if (choice->flags) m_core.outbox().buddyItemMenu(known->buddyKey, m_core.menus().buddyRowAlert);
     }
-    if (save && nothing) {
+    if (!stored) {
         MessageBox(dialog, "Nothing to save!", "Error", MB_OK);
         return false;
     }
