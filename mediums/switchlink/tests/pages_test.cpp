@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "component/resource_ids.h"
@@ -100,6 +102,7 @@ TEST(MsnPages, TheConnectionManagersPageRefusesWrongInputSignsOnAndChoosesTheSes
             EXPECT_TRUE(connectWith(manager, {"alice@example.com", "secret", ""}).empty());
         }));
         ASSERT_TRUE(msn.signedOn());
+        EXPECT_TRUE(msn.consoleHas("bob@example.com Bob")) << "the buddies show";
         EXPECT_TRUE(msn.serverReceives("RECV NS REA * alice@example.com alice%40example%2Ecom", 0));
 
         // The account is remembered; the same login, in any letter case, is refused.
@@ -129,9 +132,29 @@ TEST(MsnPages, TheConnectionManagersPageRefusesWrongInputSignsOnAndChoosesTheSes
         EXPECT_TRUE(msn.eventually([&] { return msn.conversation("Bob", 1) >= 0; })) << "from zed's session";
         EXPECT_LT(msn.conversation("Bob", 0), 0);
         EXPECT_TRUE(msn.eventually([&] { return !IsWindow(chooser); }));
+
+        // An account forgotten; the service's sign-up page.
+        ASSERT_TRUE(whileOpen(msn, kConnectionManagerCommand, [&](HWND manager) {
+            HWND page = pageWith(manager, IDC_ACCOUNT_NAME);
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(testapi::pickItem(page, IDC_ACCOUNT_NAME, "zed@example.com"));
+            EXPECT_EQ(itemText(page, IDC_ACCOUNT_PASSWORD), "zpass");
+            EXPECT_EQ(itemText(page, IDC_ACCOUNT_DISPLAY_NAME), "Zed");
+            testapi::clickButton(page, IDC_ACCOUNT_DELETE);
+            EXPECT_EQ(SendDlgItemMessage(page, IDC_ACCOUNT_NAME, CB_GETCOUNT, 0, 0), 1);
+            EXPECT_EQ(itemText(page, IDC_ACCOUNT_NAME), "alice@example.com");
+            EXPECT_EQ(itemText(page, IDC_ACCOUNT_PASSWORD), "secret");
+            testapi::clickButton(page, IDC_ACCOUNT_SIGN_UP);
+            EXPECT_EQ(lastOpened().rfind("http://register.passport.com/cgi-bin/register/default.asp?id=956&ru=", 0), 0u);
+            testapi::clickButton(manager, IDCANCEL);
+        }));
     }), 0);
-    // Both accounts are remembered, the last one signed on chosen next time.
+    // The account left is remembered, the last one signed on chosen next time.
     EXPECT_EQ(savedValue(msn, "msn", "last msn"), "zed@example.com");
+    std::ifstream file(std::filesystem::path(msn.program().root) / "users" / "default" / "switchlink.ini");
+    std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("alice@example.com:"), std::string::npos);
+    EXPECT_EQ(saved.find("zed@example.com:"), std::string::npos) << saved;
 }
 
 namespace {
@@ -183,6 +206,15 @@ TEST(MsnPages, PreferencePagesMoveUsersOnTheServerAndStoreWhatTheyHold) {
             preferences = FindWindow("#32770", "Preferences");
         });
         ASSERT_NE(preferences, nullptr);
+
+        // The medium's own node.
+        msn.onGui([&] {
+            HWND tree = GetDlgItem(preferences, kPrefsTree);
+            HTREEITEM item = testapi::findTreeItem(tree, {"Components", "MSN Messenger"});
+            ASSERT_NE(item, nullptr);
+            ASSERT_TRUE(testapi::clickTreeItem(tree, item));
+            program_fixture::saveScreenSnapshot("msn_prefs_root");
+        });
 
         // Privacy: the session's lists, users moved between them.
         HWND privacy = nullptr;
