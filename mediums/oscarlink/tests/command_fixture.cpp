@@ -29,6 +29,10 @@ void CommandFixture::SetUp() {
 }
 
 void CommandFixture::TearDown() {
+    // The dialogs a test leaves open go as the user would close them, so
+    // their controls free what they hold.
+    for (const testapi::WindowInfo& window : testapi::windowTree())
+        if (IsWindow(window.hwnd)) DestroyWindow(window.hwnd);
     setDialogGui(nullptr);
     {
         OscarCore::Guard guard(*m_core);

@@ -57,8 +57,10 @@ TEST_F(OscarDialogsInTheProgram, AnIcqSearchTypedInItsDialogListsWhomTheServerFo
         testapi::clickButton(search, IDC_NEXT);
         HWND results = nullptr;
         ASSERT_TRUE(pumpUntil([&] {
+            // The reply fills the row cell by cell, its last column last.
             results = shownWindow("Search by UIN results");
-            return results && SendDlgItemMessage(results, IDC_RESULTS_LIST, LVM_GETITEMCOUNT, 0, 0) == 1;
+            return results && SendDlgItemMessage(results, IDC_RESULTS_LIST, LVM_GETITEMCOUNT, 0, 0) == 1 &&
+                   !listCell(GetDlgItem(results, IDC_RESULTS_LIST), 0, 5).empty();
         }));
         HWND list = GetDlgItem(results, IDC_RESULTS_LIST);
         EXPECT_EQ(listCell(list, 0, 0), "1234");
