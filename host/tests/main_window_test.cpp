@@ -4,6 +4,7 @@
 // settings that still give a sound window.
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "main_window_fixture.h"
 #include "testapi/dialogs.h"
@@ -90,13 +91,16 @@ TEST(MainWindow, TheSplashIsABorderlessPictureWithTheNameAndAGrowingBar) {
         for (int x : {10, 59 + 2, 59 + 50, 59 + 52, 59 + 118})
             into.push_back(testapi::screenPixel(splashAt.x + x, splashAt.y + 48));
     };
+    // The clock stands from before the splash's timer is set until its first
+    // picture is taken: a quarter second moved on meanwhile would end it.
+    std::unique_lock<std::mutex> clock = program.holdClock();
     testapi::answerNextDialog([&](HWND splash) {
-        auto clock = program.holdClock();
         testapi::pumpMessages();
         style = static_cast<DWORD>(GetWindowLong(splash, GWL_STYLE));
         shown = windowRect(splash);
         sampleBar(atStart);
         saveScreenSnapshot("splash_at_start");
+        clock.unlock();
     });
     // The DCC manager is set up in stage 3: the splash as it stands then.
     recorderWatch([&](const std::string& line) {
