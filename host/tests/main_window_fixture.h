@@ -3,6 +3,7 @@
 // on the window's own thread, so injected input is served before it goes on.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,27 +112,38 @@ inline testapi::WindowInfo drawerList(HWND main, bool channels) {
     return lists[channels == firstLower ? 0 : 1];
 }
 
-// A skin bitmap's pixel, for comparing what the window shows with its piece.
+// A skin bitmap's pixels, for comparing what the window shows with its
+// piece. They are read once: tests compare thousands of them, and each
+// read of a DIB section's pixel compares its whole bits with their copy.
 class SkinImage {
 public:
-    explicit SkinImage(const std::string& path)
-        : m_bitmap(static_cast<HBITMAP>(
-              LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION))) {}
-    ~SkinImage() {
-        if (m_bitmap) DeleteObject(m_bitmap);
-    }
-    SkinImage(const SkinImage&) = delete;
-    SkinImage& operator=(const SkinImage&) = delete;
-    COLORREF pixel(int x, int y) const { return testapi::bitmapPixel(m_bitmap, x, y); }
-    SIZE size() const {
+    explicit SkinImage(const std::string& path) {
+        auto bitmap = static_cast<HBITMAP>(
+            LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        if (!bitmap) return;
         BITMAP info{};
-        GetObject(m_bitmap, sizeof info, &info);
-        return {info.bmWidth, info.bmHeight};
+        GetObject(bitmap, sizeof info, &info);
+        BITMAPINFO format{};
+        format.bmiHeader = {sizeof(BITMAPINFOHEADER), info.bmWidth, -info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        std::vector<uint32_t> bgra(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+        HDC screen = GetDC(nullptr);
+        const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), bgra.data(), &format, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+        DeleteObject(bitmap);
+        if (rows != info.bmHeight) return;
+        m_size = {info.bmWidth, info.bmHeight};
+        for (uint32_t p : bgra) m_pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
     }
-    explicit operator bool() const { return m_bitmap != nullptr; }
+    COLORREF pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= m_size.cx || y >= m_size.cy) return CLR_INVALID;
+        return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_size.cx) + static_cast<size_t>(x)];
+    }
+    SIZE size() const { return m_size; }
+    explicit operator bool() const { return !m_pixels.empty(); }
 
 private:
-    HBITMAP m_bitmap;
+    SIZE m_size{};
+    std::vector<COLORREF> m_pixels;  // row by row from the top
 };
 
 }  // namespace main_window

@@ -52,13 +52,15 @@ Surface& screenOverlay() {
 }
 
 Surface composeScreen() {
+    // Windows paint their surfaces on their own threads under the GDI lock;
+    // the picture is read under it too.
+    Guard guard(gdiLock());
     Surface screen;
     screen.resize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), toPixel(GetSysColor(COLOR_DESKTOP)));
     std::vector<HWND> tops;
     for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) tops.push_back(top);
     const Region everything(RECT{0, 0, screen.width, screen.height});
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) composeWindow(screen, POINT{0, 0}, *it, everything);
-    Guard guard(gdiLock());
     const Surface& overlay = screenOverlay();
     for (int y = 0; y < std::min(screen.height, overlay.height); ++y)
         for (int x = 0; x < std::min(screen.width, overlay.width); ++x) screen.row(y)[x] ^= overlay.row(y)[x];
