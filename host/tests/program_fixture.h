@@ -44,9 +44,9 @@ struct ProgramDir {
     Win32Services services;
 
     explicit ProgramDir(const Lines& components) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         root = fs::temp_directory_path() /
-               ("tessivar_host_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("tessivar_host_" + std::to_string(::getpid()) + "_" + (test ? test->name() : "benchmark"));
         fs::remove_all(root);
         fs::create_directories(root / "skins" / "Default");
         fs::copy_file(fs::path(TESSIVAR_SOURCE_DIR_FIXTURES) / "skins" / "Default" / "tessivar.xml",

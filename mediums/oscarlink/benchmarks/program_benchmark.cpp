@@ -1,0 +1,83 @@
+// The real program from its start until an AIM account with a large
+// server-side list has signed on by itself and the buddy list shows every
+// buddy, against the fake server; and the process's resident memory then.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "buddy_program.h"
+#include "fake_server.h"
+#include "route_talk.h"
+#include "settings.h"
+#include "talk_view.h"
+
+namespace {
+
+using oscar::testing::FakeOscarServer;
+
+// The resident set of this process (the program runs in it), in megabytes.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Goal at 5,000: 0.3 s and 32 MB.
+void StartToSignedOnWithListShown(benchmark::State& state) {
+    const int buddies = static_cast<int>(state.range(0));
+    const std::string lastBuddy = "buddy" + std::to_string(buddies);
+    FakeOscarServer server({"--account", "me:secret"});
+    if (!server.ready() || !server.configure("roster-many me Buddies " + std::to_string(buddies))) {
+        state.SkipWithError("the fake server did not start");
+        return;
+    }
+    double resident = 0;
+    bool shown = true;
+    for (auto _ : state) {
+        buddy_test::BuddyProgram program{{"oscarlink.dll"}};
+        oscar::OscarSettings settings;
+        settings.setDefaultSettings();
+        settings.prefs.setPrefText(oscar::SERVER, std::string("127.0.0.1"));
+        settings.prefs.setPrefText(oscar::PORT, std::to_string(server.authPort()));
+        settings.prefs.setPrefInt(oscar::AUTO_CONNECT_AIM, 1);
+        settings.prefs.setPrefText(oscar::AUTO_CONNECT_AIM_SN, std::string("me"));
+        settings.accounts.addSavedAccount("me", "secret", "me");
+        settings.saveSettings(program.userDir());
+
+        // The program serves its own messages meanwhile, as it does for a
+        // user; the list is read on its thread now and then.
+        const auto start = std::chrono::steady_clock::now();
+        std::chrono::duration<double> elapsed{};
+        program.program.run("", [&](HWND main) {
+            const buddy_test::Session session(main, program.program.dir);
+            const oscar::testing::TalkView talk(program.program.dir);
+            const auto deadline = start + std::chrono::seconds(30);
+            // The list is read every 10 ms (reading 5,000 rows is not free),
+            // once the console has said the account is on.
+            for (int tick = 1;; ++tick) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    shown = false;
+                    return;
+                }
+                testapi::advanceClock(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (tick % 10 != 0 || !talk.consoleSays(MEDIUM_AIM, 0, "successfully connected")) continue;
+                bool listed = false;
+                testapi::runOnWindowThread(main, [&] { listed = !buddy_test::rowOf(session.rows(), lastBuddy).empty(); });
+                if (listed) break;
+            }
+            elapsed = std::chrono::steady_clock::now() - start;
+            if (resident == 0) resident = residentMegabytes();  // the first run's: later ones add libraries
+        });
+        state.SetIterationTime(elapsed.count());
+    }
+    if (!shown) state.SkipWithError("the list did not show every buddy");
+    state.counters["resident_MB"] = resident;
+}
+BENCHMARK(StartToSignedOnWithListShown)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
