@@ -315,6 +315,58 @@ TEST_F(DialogsTest, ChangePasswordChecksItsFieldsThenAsksTheServer) {
     EXPECT_EQ(m_core->serviceRequests().front().kind, SERVICE_PASSWORD_CHANGE);
 }
 
+TEST_F(DialogsTest, FormatScreenNameWaitsForTheAdminServiceOnceItIsAskedFor) {
+    {
+        OscarCore::Guard guard(*m_core);
+        m_aim->connections.remove_if([](const auto& connection) { return connection->kind == KIND_LOGIN; });
+    }
+    command(m_aim->cid, MEDIUM_AIM, ID_FORMAT_SCREEN_NAME, "");
+    HWND dialog = shownWindow("Format Screen Name: me");
+    ASSERT_NE(dialog, nullptr);
+    testapi::clickButton(dialog, IDOK);
+    EXPECT_EQ(lastBox(), "You must enter a screen name!");
+    testapi::typeText(dialog, IDC_NEW_SCREEN_NAME, "M e");
+    testapi::clickButton(dialog, IDOK);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_NE(shownWindow("Changing Screen Name..."), nullptr);
+    EXPECT_EQ(snacsAt(m_aimPeer), (Snacs{{1, 4}}));
+    {
+        OscarCore::Guard guard(*m_core);
+        ASSERT_EQ(m_core->serviceRequests().size(), 1u);
+        EXPECT_EQ(m_core->serviceRequests().front().kind, SERVICE_FORMAT_NAME);
+        EXPECT_EQ(m_core->serviceRequests().front().arguments[0], std::optional<std::string>("M e"));
+    }
+    // The admin connection is signing on: the dialog, shown again, waits.
+    SOCKET adminPeer = INVALID_SOCKET;
+    addConnection(*m_aim, KIND_LOGIN, adminPeer);
+    ShowWindow(dialog, SW_SHOW);
+    testapi::clickButton(dialog, IDOK);
+    OscarCore::Guard guard(*m_core);
+    EXPECT_EQ(m_core->serviceRequests().size(), 1u);
+}
+
+TEST_F(DialogsTest, TheChosenSessionOpensTheConversationWithTheBuddy) {
+    SOCKET secondPeer = INVALID_SOCKET;
+    Session& second = connect("you", secondPeer);
+    {
+        OscarCore::Guard guard(*m_core);
+        m_core->findSessionBuddy(second, "pal")->online = 1;
+    }
+    command(-1, MEDIUM_AIM, ID_SEND_IM, "1:pal:Pal");
+    HWND choose = shownWindow("Choose where to send the IM from...");
+    ASSERT_NE(choose, nullptr);
+    snapshot(choose, "oscar_choose_session");
+    testapi::clickButton(choose, IDOK);
+    EXPECT_EQ(lastBox(), "Please select a connection!");
+    ASSERT_TRUE(testapi::pickItem(choose, IDC_CHOOSE_SESSION_LIST, std::string("you")));
+    testapi::clickButton(choose, IDOK);
+    EXPECT_FALSE(IsWindow(choose));
+    auto opened = m_sink.of("talk", TALK_OPEN_CONVERSATION);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].texts[0], "Pal");
+    EXPECT_EQ(opened[0].values[0], second.cid);
+}
+
 TEST_F(DialogsTest, AnAuthorizationRequestIsAnsweredFromItsDialog) {
     std::string request = "nick\xFE" "First\xFE" "Last\xFE" "mail\xFE" "0\xFE" "let me in";
     SelfEventRecord record{SELF_AUTHORIZATION_REQUEST, m_icq->cid, m_icq->cid, request.c_str(), "1234"};
