@@ -18,42 +18,59 @@ using namespace main_window;
 
 constexpr int kWidth = 119, kHeight = 57;
 
-// Which frame of logo.bmp the logo window shows: the one whose letters
-// (where the frames differ) match; -1 for none.
-int frameShown(HWND logo, const SkinImage& frames, int count) {
-    // One read of the window: each single pixel read would take the whole surface.
-    const testapi::Pixels shown = testapi::windowAsShown(logo);
-    if (shown.width < 107 || shown.height < 37) return -1;
-    for (int k = 0; k < count; ++k) {
-        bool same = true;
-        for (int y = 20; y < 37 && same; y += 2)
-            for (int x = 12; x < 107 && same; x += 3)
-                same = shown.at(x, y) == frames.pixel(k * kWidth + x, y);
-        if (same) return k;
+// The pixels of logo.bmp's first frames where the frames differ (their
+// letters), read once: a pixel read from the bitmap costs a platform call.
+class Frames {
+public:
+    Frames(const std::string& bitmap, int count) {
+        const SkinImage image(bitmap);
+        for (int k = 0; k < count; ++k) {
+            m_samples.emplace_back();
+            for (int y = kTop; y < kBottom; y += 2)
+                for (int x = kLeft; x < kRight; x += 3) m_samples.back().push_back(image.pixel(k * kWidth + x, y));
+        }
     }
-    return -1;
-}
+    // Which frame the logo window shows; -1 for none.
+    int shownIn(HWND logo) const {
+        // One read of the window: each single pixel read would take the whole surface.
+        const testapi::Pixels shown = testapi::windowAsShown(logo);
+        if (shown.width < kRight || shown.height < kBottom) return -1;
+        for (size_t k = 0; k < m_samples.size(); ++k) {
+            size_t i = 0;
+            bool same = true;
+            for (int y = kTop; y < kBottom && same; y += 2)
+                for (int x = kLeft; x < kRight && same; x += 3) same = shown.at(x, y) == m_samples[k][i++];
+            if (same) return static_cast<int>(k);
+        }
+        return -1;
+    }
+
+private:
+    static constexpr int kLeft = 12, kRight = 107, kTop = 20, kBottom = 37;
+    std::vector<std::vector<COLORREF>> m_samples;
+};
 
 HWND logoWindow(HWND main) { return childOfClass(main, "Logo for tessivar").hwnd; }
 
 // The clock moved on 1 ms at a time until the logo shows another frame; how long that took.
-int untilTheFrameChanges(HWND logo, const SkinImage& frames, int count) {
-    const int before = frameShown(logo, frames, count);
+int untilTheFrameChanges(HWND logo, const Frames& frames) {
+    const int before = frames.shownIn(logo);
     for (int ms = 1; ms <= 1000; ++ms) {
         advance(1);
-        if (frameShown(logo, frames, count) != before) return ms;
+        if (frames.shownIn(logo) != before) return ms;
     }
     return -1;
 }
 
 template <class Fn>
 Fn logoExport(const MainWindowProgram& program, const char* name) {
-    return reinterpret_cast<Fn>(GetProcAddress(GetModuleHandle((program.dir + "logo.dll").c_str()), name));
+    return reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandle((program.dir + "logo.dll").c_str()), name)));
 }
 
 TEST(Logo, FramesFollowOneAnotherAtTheSkinsSpeedAndLoop) {
     MainWindowProgram program;
-    SkinImage frames(program.skinFile("logo.bmp"));
+    const Frames frames(program.skinFile("logo.bmp"), 12);
     std::vector<int> shown;
     int period = 0;
     RECT placed{};
@@ -62,10 +79,10 @@ TEST(Logo, FramesFollowOneAnotherAtTheSkinsSpeedAndLoop) {
             HWND logo = logoWindow(main);
             placed = windowRect(logo);
             MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&placed), 2);
-            untilTheFrameChanges(logo, frames, 12);  // in step with the timer
-            period = untilTheFrameChanges(logo, frames, 12);
+            untilTheFrameChanges(logo, frames);  // in step with the timer
+            period = untilTheFrameChanges(logo, frames);
             for (int tick = 0; tick < 13; ++tick) {
-                shown.push_back(frameShown(logo, frames, 12));
+                shown.push_back(frames.shownIn(logo));
                 advance(90);
             }
             saveScreenSnapshot("logo");
@@ -82,7 +99,7 @@ TEST(Logo, FramesFollowOneAnotherAtTheSkinsSpeedAndLoop) {
 
 TEST(Logo, APausedLogoStandsStillUntilItGoesOn) {
     MainWindowProgram program;
-    SkinImage frames(program.skinFile("logo.bmp"));
+    const Frames frames(program.skinFile("logo.bmp"), 12);
     int pausedBefore = -2, pausedAfter = -2, resumedIn = 0;
     EXPECT_EQ(program.run("", [&](HWND main) {
         onWindowThread(main, [&] {
@@ -90,11 +107,11 @@ TEST(Logo, APausedLogoStandsStillUntilItGoesOn) {
             auto minimizeControl = logoExport<MinimizeControlFn>(program, "minimizeControl");
             minimizeControl(1);
             minimizeControl(1);  // twice: still paused once
-            pausedBefore = frameShown(logo, frames, 12);
+            pausedBefore = frames.shownIn(logo);
             advance(1000);
-            pausedAfter = frameShown(logo, frames, 12);
+            pausedAfter = frames.shownIn(logo);
             minimizeControl(0);
-            resumedIn = untilTheFrameChanges(logo, frames, 12);
+            resumedIn = untilTheFrameChanges(logo, frames);
         });
     }), 0);
     EXPECT_EQ(pausedAfter, pausedBefore);
@@ -114,18 +131,18 @@ TEST(Logo, ANonLoopingAnimationStopsOnItsLastFrame) {
           <frame num="2"><background name="f"><source name="logo" left="238" right="357" bottom="57"/><rect><right num="0" width="1"/><bottom num="0" height="1"/></rect></background></frame>
           <frame num="5"><background name="f"><source name="logo" left="595" right="714" bottom="57"/><rect><right num="0" width="1"/><bottom num="0" height="1"/></rect></background></frame>
         </control></prefs></logo>)";
-    SkinImage frames(program.skinFile("logo.bmp"));
+    const Frames frames(program.skinFile("logo.bmp"), 12);
     int last = -1, afterResume = -1;
     EXPECT_EQ(program.run("", [&](HWND main) {
         onWindowThread(main, [&] {
             HWND logo = logoWindow(main);
             advance(1000);  // long past the third frame
-            last = frameShown(logo, frames, 6);
+            last = frames.shownIn(logo);
             auto minimizeControl = logoExport<MinimizeControlFn>(program, "minimizeControl");
             minimizeControl(1);
             minimizeControl(0);  // a finished animation does not start again
             advance(1000);
-            afterResume = frameShown(logo, frames, 6);
+            afterResume = frames.shownIn(logo);
         });
     }), 0);
     EXPECT_EQ(last, 2);
@@ -134,7 +151,7 @@ TEST(Logo, ANonLoopingAnimationStopsOnItsLastFrame) {
 
 TEST(Logo, ThePreferencesPageChangesTheSpeedUntilTheProgramEnds) {
     MainWindowProgram program;
-    SkinImage frames(program.skinFile("logo.bmp"));
+    const Frames frames(program.skinFile("logo.bmp"), 12);
     std::string built, speedShown;
     RECT page{};
     int periodAt200 = 0, periodAfterRefusal = 0, periodAtZero = 0;
@@ -166,16 +183,16 @@ TEST(Logo, ThePreferencesPageChangesTheSpeedUntilTheProgramEnds) {
 
             testapi::replaceText(logoPage, 1003, "200");
             testapi::clickButton(preferences, IDC_APPLY);
-            untilTheFrameChanges(logo, frames, 12);
-            periodAt200 = untilTheFrameChanges(logo, frames, 12);
+            untilTheFrameChanges(logo, frames);
+            periodAt200 = untilTheFrameChanges(logo, frames);
             testapi::replaceText(logoPage, 1003, "-1");
             testapi::clickButton(preferences, IDC_APPLY);
-            untilTheFrameChanges(logo, frames, 12);
-            periodAfterRefusal = untilTheFrameChanges(logo, frames, 12);
+            untilTheFrameChanges(logo, frames);
+            periodAfterRefusal = untilTheFrameChanges(logo, frames);
             testapi::replaceText(logoPage, 1003, "0");
             testapi::clickButton(preferences, IDC_APPLY);
-            untilTheFrameChanges(logo, frames, 12);
-            periodAtZero = untilTheFrameChanges(logo, frames, 12);
+            untilTheFrameChanges(logo, frames);
+            periodAtZero = untilTheFrameChanges(logo, frames);
             testapi::clickButton(preferences, IDOK);
             testapi::pumpMessages();
             destroyedByOk = !IsWindow(logoPage);
