@@ -59,7 +59,7 @@ protected:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
-        if (m_x && m_display.failure().empty() && !m_serverGone) XCloseDisplay(m_x);
+        if (m_x) XCloseDisplay(m_x);
         fs::remove_all(m_root);
     }
 
@@ -68,7 +68,6 @@ protected:
     fs::path m_root;
     pid_t m_pid = -1;
     Window m_window = 0;
-    bool m_serverGone = false;
 };
 
 // The window's bounding shape as rectangles, once it has more than one.
@@ -123,12 +122,16 @@ TEST_F(DesktopHost, MainWindowAppearsShapedByTheDefaultSkin) {
 
 TEST_F(DesktopHost, ServerGoingAwayEndsTheSessionAndSavesSettings) {
     const fs::path ini = m_root / "users" / "default" / "tessivar.ini";
-    m_serverGone = true;
+    // The test's own connection goes first: a close after the server is gone
+    // would end this process too.
+    XCloseDisplay(m_x);
+    m_x = nullptr;
     m_display.kill();
     int status = 0;
     ASSERT_TRUE(exited(m_pid, &status, std::chrono::seconds(20))) << "the program hangs without its display";
     m_pid = -1;
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a session's end is a clean exit";
     std::ifstream in(ini);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("[Window Status]"), std::string::npos) << text;

@@ -42,6 +42,9 @@ protected:
         std::filesystem::create_directories("snapshots");
     }
     void TearDown() override {
+        // Destroyed, not only forgotten by the reset: their controls free what they hold.
+        for (const testapi::WindowInfo& w : testapi::windowTree())
+            if (!w.parent && IsWindow(w.hwnd)) DestroyWindow(w.hwnd);
         testapi::resetUser();
         if (m_x) settle();
     }
