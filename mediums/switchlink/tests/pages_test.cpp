@@ -374,3 +374,36 @@ TEST(MsnPages, TheWizardsPageRefusesWrongInputAndItsAccountSignsOnAtTheNextStart
         EXPECT_TRUE(msn.server().waitForLine("LOGIN alice@example.com ok", 10, 2)) << "signed on by itself";
     }), 0);
 }
+
+// "Disconnect" keeps the session, down, in its console, so its account
+// cannot connect a second time; closing the console ends the session, and
+// the account connects again.
+TEST(MsnPages, AClosedConsolesAccountConnectsAgainWhileADisconnectedOneIsRefused) {
+    MsnProgram msn;
+    ASSERT_TRUE(msn.server().ready());
+    EXPECT_EQ(msn.run([&](HWND) {
+        ASSERT_TRUE(msn.signedOn());
+        ASSERT_TRUE(msn.chooseFromMenu(-1, ID_DISCONNECT));
+        ASSERT_TRUE(msn.server().waitForLine("CLOSED NS"));
+        ASSERT_TRUE(whileOpen(msn, kConnectionManagerCommand, [&](HWND manager) {
+            EXPECT_EQ(connectWith(manager, {"alice@example.com", "secret", "Alice"}),
+                      std::vector<std::string>{kAlreadyConnected});
+            testapi::clickButton(manager, IDCANCEL);
+        }));
+
+        HWND console = msn.talkWindow(-1);
+        ASSERT_NE(console, nullptr);
+        msn.onGui([&] { SendMessage(console, WM_CLOSE, 0, 0); });
+        // Released in the loop's next cycle.
+        bool connected = false;
+        for (int attempt = 0; attempt < 50 && !connected; ++attempt) {
+            ASSERT_TRUE(whileOpen(msn, kConnectionManagerCommand, [&](HWND manager) {
+                connected = connectWith(manager, {"alice@example.com", "secret", "Alice"}).empty();
+                if (!connected) testapi::clickButton(manager, IDCANCEL);
+            }));
+            if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(connected);
+        EXPECT_TRUE(msn.server().waitForLine("LOGIN alice@example.com ok", 10, 2));
+    }), 0);
+}
