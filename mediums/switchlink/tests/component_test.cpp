@@ -330,3 +330,52 @@ TEST(MsnComponent, MenusCarryTheirCommandsAndTexts) {
         });
     }), 0);
 }
+
+// Blocking the only other person in a conversation ends its switchboard;
+// in a group conversation the block waits for the next one.
+TEST(MsnComponent, BlockingInAConversationEndsItOnlyWhenTheBuddyIsAlone) {
+    MsnProgram msn;
+    ASSERT_TRUE(msn.server().ready());
+    ASSERT_TRUE(msn.seed({"list FL bob@example.com Bob", "list AL bob@example.com Bob", "list FL erin@example.com Erin",
+                          "list AL erin@example.com Erin", "online bob@example.com NLN", "online erin@example.com NLN"}));
+    EXPECT_EQ(msn.run([&](HWND) {
+        msn.announce(kBob, "Bob");
+        ASSERT_TRUE(msn.signedOn());
+        struct Step {
+            const char* what;
+            bool withErin;
+            std::string expected;  // a server line, or a line of the conversation
+            bool inWindow;
+        };
+        const Step steps[] = {
+            {"alone", false, "CLOSED SB", false},
+            {"in a group", true, "Your block of Bob will not take affect for this conversation.", true},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            msn.rowCommand(ID_SEND_IM, kBob);
+            int32_t window = -1;
+            ASSERT_TRUE(msn.eventually([&] { return (window = msn.conversation("Bob")) >= 0; }));
+            size_t lines = msn.server().lines().size();
+            msn.type(window, "hello");
+            ASSERT_TRUE(msn.serverReceives("CAL bob@example.com", lines));
+            ASSERT_TRUE(msn.server().commandAndWait("join bob@example.com Bob"));
+            if (step.withErin) ASSERT_TRUE(msn.server().commandAndWait("join erin@example.com Erin"));
+            const char* joined = step.withErin ? "(Erin) has joined" : "(Bob) has joined";
+            ASSERT_TRUE(msn.eventually([&] { return msn.conversationHas(window, joined); }));
+            lines = msn.server().lines().size();
+            ASSERT_TRUE(msn.chooseFromMenu(window, ID_BLOCK));
+            EXPECT_TRUE(msn.serverReceives("RECV NS ADD * BL bob@example.com Bob", lines));
+            if (step.inWindow)
+                EXPECT_TRUE(msn.eventually([&] { return msn.conversationHas(window, step.expected); }));
+            else
+                EXPECT_TRUE(msn.serverReceives(step.expected, lines));
+            // Unblocked again, and the window closed for the next step.
+            ASSERT_TRUE(msn.chooseFromMenu(window, ID_UNBLOCK));
+            EXPECT_TRUE(msn.serverReceives("RECV NS ADD * AL bob@example.com Bob", lines));
+            msn.closeConversation(window);
+            ASSERT_TRUE(msn.eventually([&] { return msn.conversation("Bob") < 0; }));
+        }
+        EXPECT_EQ(msn.server().count("CLOSED SB"), 2u) << "the group's switchboard ends with its window";
+    }), 0);
+}
