@@ -103,7 +103,8 @@ TEST(SwitchlinkInTheBuddyList, TheBuddyWizardAddsToTheForwardListAndARowsMenuOpe
         testapi::clickButton(page, IDC_BUDDY_ADD);
         ASSERT_TRUE(waitFor(session, [&] { return server.count("FL 11 erin@example.com erin%40example%2Ecom") == 1; }))
             << "added on the server, which confirms it";
-        EXPECT_EQ(parentOf(session.rows(), "erin@example.com"), "Bob (0/2)");
+        ASSERT_TRUE(waitFor(session, [&] { return parentOf(session.rows(), "erin@example.com") == "Bob (0/2)"; }))
+            << "the row follows the server's confirmation";
         EXPECT_EQ(GetWindowTextLength(name), 0) << "cleared for the next buddy";
         testapi::typeText(page, IDC_BUDDY_NAME, "Erin@Example.com");
         testapi::clickButton(page, IDC_BUDDY_ADD);
