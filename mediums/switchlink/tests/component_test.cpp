@@ -376,6 +376,6 @@ TEST(MsnComponent, BlockingInAConversationEndsItOnlyWhenTheBuddyIsAlone) {
             msn.closeConversation(window);
             ASSERT_TRUE(msn.eventually([&] { return msn.conversation("Bob") < 0; }));
         }
-        EXPECT_EQ(msn.server().count("CLOSED SB"), 2u) << "the group's switchboard ends with its window";
+        EXPECT_TRUE(msn.server().waitForLine("CLOSED SB", 10, 2)) << "the group's switchboard ends with its window";
     }), 0);
 }
