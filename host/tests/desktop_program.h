@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 
 // The program directory as an installer lays it out, in a folder of the test's own.
 inline fs::path installProgram(const std::string& name) {
-    const fs::path program = std::getenv("TESSIVAR_PROGRAM_DIR");
+    // The test runner names the program directory; a benchmark run by hand uses the one it was built with.
+    const char* named = std::getenv("TESSIVAR_PROGRAM_DIR");
+    const fs::path program = named && *named ? fs::path(named) : fs::path(TESSIVAR_BUILT_PROGRAM_DIR);
     const fs::path root = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "users" / "default");
