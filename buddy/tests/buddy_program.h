@@ -24,6 +24,13 @@ namespace buddy_test {
 using program_fixture::Lines;
 namespace fs = std::filesystem;
 
+// Colours of the default skin's state icons and of its idle entries' text,
+// as a test finds them among the list's pixels.
+constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
+constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
+constexpr COLORREF kGoneRed = RGB(206, 74, 62);
+constexpr COLORREF kIdleText = RGB(126, 138, 156);
+
 // What a test sees while the program runs; every call is on the GUI thread.
 class Session {
 public:

@@ -115,10 +115,7 @@ TEST(BuddyWindow, ADragMovesItAndAResizeStopsAtTheMinimum)
         EXPECT_NE(ini.find(line), std::string::npos) << line;
 }
 
-// Colours of the default skin's pictures.
-constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
-constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
-constexpr COLORREF kIdleText = RGB(126, 138, 156);
+// The colour of the default skin's MSN medium icon.
 constexpr COLORREF kMsnBlue = RGB(86, 140, 214);
 
 TEST(BuddyWindow, ItShowsGroupsBuddiesStatesAndMediumsAsTheSkinDrawsThem)

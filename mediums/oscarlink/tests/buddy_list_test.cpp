@@ -16,11 +16,6 @@ namespace {
 using namespace buddy_test;
 using oscar::testing::FakeOscarServer;
 
-constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
-constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
-constexpr COLORREF kIdleText = RGB(126, 138, 156);
-constexpr COLORREF kGoneRed = RGB(206, 74, 62);
-
 TEST(OscarlinkInTheBuddyList, ABuddysPresenceChangesItsRow)
 {
     FakeOscarServer server({"--account", "me:secret"});

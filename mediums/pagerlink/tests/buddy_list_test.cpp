@@ -20,8 +20,6 @@ namespace {
 
 using namespace buddy_test;
 
-constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
-constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
 constexpr int IDC_WIZARD_MEDIUM = 1041;  // the buddy wizard's choice of medium
 
 std::string lastBox() {

@@ -18,10 +18,6 @@ namespace {
 
 using namespace buddy_test;
 
-constexpr COLORREF kOnlineGreen = RGB(70, 176, 88);
-constexpr COLORREF kAwayAmber = RGB(230, 170, 50);
-constexpr COLORREF kGoneRed = RGB(206, 74, 62);
-
 // Bob's buddy with his MSN entry, and the settings that sign Alice on.
 void prepare(BuddyProgram& program, ScriptedPeer& server, bool offlineFolder) {
     if (offlineFolder) program.writeUserFile("buddy.ini", "[Options]\r\nUse Offline Folder=1\r\n");
