@@ -37,6 +37,7 @@ void StartToSignedOnWithListShown(benchmark::State& state) {
     }
     double resident = 0;
     bool shown = true;
+    size_t runs = 0;
     for (auto _ : state) {
         buddy_test::BuddyProgram program{{"oscarlink.dll"}};
         oscar::OscarSettings settings;
@@ -56,24 +57,27 @@ void StartToSignedOnWithListShown(benchmark::State& state) {
             const buddy_test::Session session(main, program.program.dir);
             const oscar::testing::TalkView talk(program.program.dir);
             const auto deadline = start + std::chrono::seconds(30);
-            // The list is read every 10 ms (reading 5,000 rows is not free),
-            // once the console has said the account is on.
-            for (int tick = 1;; ++tick) {
+            // The medium tells the server its buddies once it has read the
+            // roster; from then on the list (whose reading is not free) is
+            // read every 5 ms until it holds the last buddy.
+            const std::string told = "BUDDYLIST me total=" + std::to_string(buddies);
+            for (bool listed = false; !listed;) {
                 if (std::chrono::steady_clock::now() > deadline) {
                     shown = false;
                     return;
                 }
                 testapi::advanceClock(1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                if (tick % 10 != 0 || !talk.consoleSays(MEDIUM_AIM, 0, "successfully connected")) continue;
-                bool listed = false;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                if (server.count(told) < runs + 1 || !talk.consoleSays(MEDIUM_AIM, 0, "successfully connected"))
+                    continue;
                 testapi::runOnWindowThread(main, [&] { listed = !buddy_test::rowOf(session.rows(), lastBuddy).empty(); });
-                if (listed) break;
+                if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             elapsed = std::chrono::steady_clock::now() - start;
             if (resident == 0) resident = residentMegabytes();  // the first run's: later ones add libraries
         });
         state.SetIterationTime(elapsed.count());
+        ++runs;
     }
     if (!shown) state.SkipWithError("the list did not show every buddy");
     state.counters["resident_MB"] = resident;
