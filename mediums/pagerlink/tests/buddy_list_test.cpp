@@ -91,7 +91,9 @@ TEST(PagerlinkInTheBuddyList, PresenceNewRowsAndTheBuddyWizardReachTheListAndThe
         // Once for each session online, in the wizard's group.
         ASSERT_TRUE(waitFor(session, [&] { return server.count("GROUP ADD Friends carol") == 2; }));
         EXPECT_EQ(server.count("HTTP QUERY .l=bob"), 1u);
-        EXPECT_EQ(parentOf(session.rows(), "carol"), "Alice (1/2)");
+        // The row follows once the medium's routes went out, which may be after the server logged the add.
+        EXPECT_TRUE(waitFor(session, [&] { return parentOf(session.rows(), "carol") == "Alice (1/2)"; }))
+            << parentOf(session.rows(), "carol");
         auto rows = session.rows();
         EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.find("carol") != std::string::npos; }), 1)
             << "one entry for the buddy list";
