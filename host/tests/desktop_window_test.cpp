@@ -1,7 +1,8 @@
 // The real host in this process on a private X server (started in main,
 // before the platform chooses its backend): its main window in the default
 // skin is one X window, shaped by its window region, whose pixels are the
-// ones the window composes; its popup menu is an X popup a person uses.
+// ones the window composes; the skin's corner sizes the X window under the
+// server's own pointer.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,9 @@ bool eventually(const std::function<bool()>& condition) {
     }
     return condition();
 }
+
+// The main window in the default skin: its body and, beside it, the drawer.
+constexpr int kBodyWidth = 640, kDrawerWidth = 114, kHeight = 480;
 
 Window xWindowOf(HWND hwnd) { return testapi::nativeWindowOf(hwnd); }
 
@@ -99,6 +103,34 @@ TEST_F(DesktopMainWindow, TheXWindowIsShapedByTheSkinAndShowsWhatTheWindowCompos
     EXPECT_TRUE(same) << "the X screenshot equals the window as composed (snapshots/desktop_main_window*.png)";
     EXPECT_TRUE(cornerOutside);
     EXPECT_TRUE(shapeInside);
+}
+
+TEST_F(DesktopMainWindow, TheSkinsLowerRightCornerSizesTheXWindow) {
+    MainWindowProgram program;
+    bool shown = false, sized = false;
+    XWindowAttributes attributes{};
+    EXPECT_EQ(program.run("", [&](HWND main) {
+        shown = eventually([&] { return viewable(main); });
+        if (!shown) return;
+        const RECT r = windowRect(main);
+        // 8 pixels inside the body's lower right corner, dragged 60 right and 40 down.
+        const int x = r.left + kBodyWidth - 8, y = r.top + kHeight - 8;
+        const int screen = DefaultScreen(g_x);
+        XTestFakeMotionEvent(g_x, screen, x, y, CurrentTime);
+        XTestFakeButtonEvent(g_x, 1, True, CurrentTime);
+        for (int step = 1; step <= 4; ++step)
+            XTestFakeMotionEvent(g_x, screen, x + step * 15, y + step * 10, CurrentTime);
+        XTestFakeButtonEvent(g_x, 1, False, CurrentTime);
+        XFlush(g_x);
+        // The dragged edges jump to the pointer.
+        sized = eventually([&] {
+            XGetWindowAttributes(g_x, xWindowOf(main), &attributes);
+            return attributes.width == kBodyWidth - 8 + 60 + kDrawerWidth && attributes.height == kHeight - 8 + 40;
+        });
+        testapi::savePixelsPng(screenshot(main), "snapshots/desktop_main_window_sized.png");
+    }), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(sized) << attributes.width << "x" << attributes.height;
 }
 
 }  // namespace
