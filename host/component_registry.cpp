@@ -24,9 +24,17 @@ ComponentRegistry::~ComponentRegistry() {
 }
 
 void ComponentRegistry::clear() {
-    for (int i = m_records.count - 1; i >= 0; --i) {
-        delete record(i);
-        m_records.remove(i);
+    // The chat mediums go first: releasing one stops its network thread,
+    // whose last routes and sends are served while it is joined, and they
+    // must still find every other component's code and windows loaded.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = m_records.count - 1; i >= 0; --i) {
+            ComponentRecord* r = record(i);
+            const bool medium = r->loaded() && r->isType("connect");
+            if (pass == 0 && !medium) continue;
+            delete r;
+            m_records.remove(i);
+        }
     }
 }
 

@@ -111,7 +111,7 @@ TEST(ComponentRegistry, MissingExportsGiveTheirDefaults) {
     EXPECT_EQ(bare->number, 4) << "the record keeps the number without setNumber";
 }
 
-TEST(ComponentRegistry, ExitSavesTheFileThenReleasesLibrariesLastToFirst) {
+TEST(ComponentRegistry, ExitSavesTheFileThenReleasesTheMediumsThenTheRestLastToFirst) {
     HostFixture host;
     host.standardComponents();
     host.start();
@@ -122,8 +122,8 @@ TEST(ComponentRegistry, ExitSavesTheFileThenReleasesLibrariesLastToFirst) {
         ASSERT_TRUE(line.ends_with(".release")) << line << ": only releases at exit, never unload";
         released.push_back(line.substr(0, line.find('.')));
     }
-    EXPECT_EQ(released, (Lines{"favorites", "logo", "msn", "toolbar", "menu", "peerdeck", "buddy",
-                               "talk", "oscar", "list", "engine"}));
+    EXPECT_EQ(released, (Lines{"msn", "oscar", "engine", "favorites", "logo", "toolbar", "menu", "peerdeck",
+                               "buddy", "talk", "list"}));
     auto& ini = host.services.ini(kComponentIni);
     EXPECT_EQ(ini["components/number"], "11");
     EXPECT_EQ(ini["components/component00 filename"], kProgramDir + "connect.dll");

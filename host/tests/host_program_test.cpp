@@ -34,7 +34,13 @@ TEST(HostProgram, StartsEveryComponentAndShutsDownInOrder) {
                          "msn", "oscar", "peerdeck", "talk", "toolbar"};
     Lines expected;
     for (const std::string& name : order) expected.push_back(name + ".hideAll()");
-    for (auto name = order.rbegin(); name != order.rend(); ++name) expected.push_back(*name + ".detach");
+    // Released backwards, the chat mediums first: their threads stop while
+    // everything they route to is still loaded.
+    const Lines mediums = {"engine", "msn", "oscar"};
+    for (bool medium : {true, false})
+        for (auto name = order.rbegin(); name != order.rend(); ++name)
+            if ((std::find(mediums.begin(), mediums.end(), *name) != mediums.end()) == medium)
+                expected.push_back(*name + ".detach");
     EXPECT_EQ(shutDown, expected);
     EXPECT_EQ(program.read(program.componentIni(), "Components", "Number"), "11");
     EXPECT_EQ(program.read(program.componentIni(), "Components", "Component00 Filename"), program.dir + "connect.dll");
