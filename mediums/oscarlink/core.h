@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <charconv>
 #include <functional>
 #include <list>
 #include <memory>
@@ -39,8 +40,29 @@ using SnacHandler = void (*)(OscarCore& core, Session& session, Connection& conn
 inline constexpr const char* kKnownLoginServerAddress = "64.12.161.153";
 inline constexpr const char* kNewLoginErrorPage = "http://www.aim.aol.com/errors/USER_LOGGED_OFF_NEW_LOGIN.html";
 inline constexpr const char* kSupportAddress = "support@tessivar.org";
-// Service connections always go to this port.
+// Service connections go to this port when their redirect names none.
 inline constexpr uint16_t kServicePort = 5190;
+
+// A server's address as the protocol gives it, "host" or "host:port", cut at
+// a NUL; without a port it is defaultPort, and a port that is no number from
+// 1 to 65535 is 0, which no connection reaches.
+struct ServerAddress {
+    std::string host;
+    uint16_t port;
+};
+inline ServerAddress parseServerAddress(std::string_view value, uint16_t defaultPort) {
+    value = value.substr(0, value.find('\0'));
+    const size_t colon = value.find(':');
+    ServerAddress address{std::string(value.substr(0, colon)), defaultPort};
+    if (colon != std::string_view::npos) {
+        const std::string_view digits = value.substr(colon + 1);
+        unsigned port = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+        const bool whole = error == std::errc() && end == digits.data() + digits.size();
+        address.port = whole && port >= 1 && port <= 65535 ? static_cast<uint16_t>(port) : 0;
+    }
+    return address;
+}
 
 // Threads, the lock and lifetimes
 //

@@ -135,26 +135,22 @@ int onLoginReply(OscarCore& core, Session& session, Connection& connection, std:
     const TlvNode* cookie = chain.find(0x06);
     if (!address || !cookie) return 0;
     connection.closed = 1;
-    std::string host = address->value.substr(0, address->value.find('\0'));
-    std::string port = "5190";
-    if (size_t colon = host.find(':'); colon != std::string::npos) {
-        port = host.substr(colon + 1);
-        host.resize(colon);
-    }
+    const ServerAddress server = parseServerAddress(address->value, kServicePort);
     Connection& bos = core.newConnection(session, KIND_BOS);
     bos.cookie = cookie->value;
-    bos.targetAddress = ntohl(inet_addr(host.c_str()));
-    bos.targetPort = static_cast<uint16_t>(atoi(port.c_str()));
+    bos.targetAddress = ntohl(inet_addr(server.host.c_str()));
+    bos.targetPort = server.port;
     if (!bos.net.open()) {
         out.printToConsole(session, "Error creating BOS socket.");
         core.endForGood(session);
         return -1;
     }
-    int failure = inet_addr(host.c_str()) == INADDR_NONE ? WSAEADDRNOTAVAIL : core.startConnect(session, bos);
+    const bool reachable = inet_addr(server.host.c_str()) != INADDR_NONE && server.port != 0;
+    int failure = reachable ? core.startConnect(session, bos) : WSAEADDRNOTAVAIL;
     if (failure == 0) return 0;
     out.printToConsole(session, "Fatal Error: Couldn't connect to BOS (%d).  Connection closing.", failure);
     if (failure == WSAEADDRNOTAVAIL)
-        out.printToConsole(session, "AOL tried to redirect us to \"%s\"!  Thanks alot, AOL!", host.c_str());
+        out.printToConsole(session, "AOL tried to redirect us to \"%s\"!  Thanks alot, AOL!", server.host.c_str());
     core.applyDropPolicy(session);
     return -1;
 }

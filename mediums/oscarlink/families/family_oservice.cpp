@@ -191,15 +191,16 @@ void onServiceRedirect(OscarCore& core, Session& session, Connection&, std::stri
     uint16_t kind = ByteReader(family.value).u16();
     Connection& service = core.newConnection(session, kind);
     service.cookie = cookie.value;
-    std::string host = address.value.substr(0, address.value.find('\0'));
-    service.targetAddress = ntohl(inet_addr(host.c_str()));
-    service.targetPort = core.servicePort();
+    const ServerAddress server = parseServerAddress(address.value, core.servicePort());
+    service.targetAddress = ntohl(inet_addr(server.host.c_str()));
+    service.targetPort = server.port;
     if (!service.net.open()) {
         core.outbox().printToConsole(session, "Error creating socket.");
         service.closed = 1;
         return;
     }
-    if (inet_addr(host.c_str()) == INADDR_NONE || core.startConnect(session, service) != 0) {
+    const bool reachable = inet_addr(server.host.c_str()) != INADDR_NONE && server.port != 0;
+    if (!reachable || core.startConnect(session, service) != 0) {
         core.outbox().printToConsole(session, "Error: Couldn't connect to service %02x!", kind);
         service.closed = 1;
     }

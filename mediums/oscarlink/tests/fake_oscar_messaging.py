@@ -295,7 +295,7 @@ class Messaging:
         cookie = bytes([family]) + struct.pack(">I", request) + connection.name.encode("latin-1")
         with self.lock:
             self.service_cookies[cookie] = (connection.name, family)
-        address = b"127.0.0.1"
+        address = f"127.0.0.1:{self.port(self.service_listener)}".encode()
         answer = tlv(0x0D, struct.pack(">H", family)) + tlv(5, address) + tlv(6, cookie)
         connection.send_snac(1, 5, answer, request=request)
         self.log(f"REDIRECT {connection.name} family={family:x}")

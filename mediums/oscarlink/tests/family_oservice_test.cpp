@@ -129,6 +129,43 @@ TEST_F(SignOn, ServiceRedirectOpensAConnectionOnTheServicePort) {
     EXPECT_TRUE(m_sink.hasLine("Ignored a service redirect that runs past its packet."));
 }
 
+TEST_F(SignOn, AServiceRedirectMayNameItsPort) {
+    Session& session = makeSession();
+    SOCKET peer;
+    Connection& bos = addConnection(session, KIND_BOS, peer);
+    const std::string address = "127.0.0.1:" + std::to_string(m_listener.port());
+    ByteWriter body;
+    body.putTlvU16(0x0D, KIND_DIRECTORY).putTlv(5, address).putTlv(6, "DIRCOOKIE");
+    feedSnac(session, bos, 1, 5, body.bytes());
+    Connection* directory = m_core->findConnection(session, KIND_DIRECTORY);
+    ASSERT_NE(directory, nullptr);
+    EXPECT_EQ(directory->targetPort, m_listener.port());
+    EXPECT_EQ(directory->closed, 0);
+    closesocket(m_listener.accept());
+}
+
+TEST(ServerAddress, HostAndPortAsServersGiveThem) {
+    struct Case {
+        const char* value;
+        std::string host;
+        uint16_t port;
+    } cases[] = {
+        {"64.12.24.50", "64.12.24.50", 5190},
+        {"64.12.24.50:443", "64.12.24.50", 443},
+        {"10.0.0.1:", "10.0.0.1", 0},
+        {"10.0.0.1:70000", "10.0.0.1", 0},
+        {"10.0.0.1:12ab", "10.0.0.1", 0},
+        {"10.0.0.1:0", "10.0.0.1", 0},
+    };
+    for (const Case& c : cases) {
+        const ServerAddress address = parseServerAddress(c.value, 5190);
+        EXPECT_EQ(address.host, c.host) << c.value;
+        EXPECT_EQ(address.port, c.port) << c.value;
+    }
+    const ServerAddress cut = parseServerAddress(std::string_view("10.0.0.1:5191\0junk", 18), 5190);
+    EXPECT_EQ(cut.port, 5191) << "cut at the NUL";
+}
+
 TEST_F(SignOn, ServiceConnectionsAnnounceReadyAndAskForTheirService) {
     Session& session = makeSession();
     SOCKET peer;

@@ -25,7 +25,6 @@ protected:
         m_settings.prefs.setPrefInt(AUTO_RECONNECT, 0);
         m_settings.prefs.setPrefInt(IDLE_TIME, 15);
         m_core = std::make_unique<OscarCore>(m_settings, &m_sink, 2);
-        m_core->setServicePort(m_server->servicePort());
         m_thread = std::make_unique<NetworkThread>(*m_core);
         ASSERT_TRUE(m_thread->start());
     }
