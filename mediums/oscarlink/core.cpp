@@ -120,7 +120,7 @@ std::vector<uint32_t> OscarCore::loginServerAddresses(Session& session) {
     if (addresses.empty()) {
         m_outbox.printToConsole(session, "Failure resolving \"%s\"!  Attempting to connect to a known server...",
                                 server.c_str());
-        addresses.push_back(ntohl(inet_addr(kKnownLoginServerAddress)));
+        addresses.push_back(ntohl(inet_addr(m_settings.fallbackServer.c_str())));
     }
     return addresses;
 }

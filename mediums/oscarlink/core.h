@@ -35,9 +35,7 @@ class OscarCore;
 // offsets count from its start.
 using SnacHandler = void (*)(OscarCore& core, Session& session, Connection& connection, std::string_view payload);
 
-// Where the medium finds its login server when SERVER does not resolve, and
-// the page the server names when the account signed on elsewhere.
-inline constexpr const char* kKnownLoginServerAddress = "64.12.161.153";
+// The page the server names when the account signed on elsewhere.
 inline constexpr const char* kNewLoginErrorPage = "http://www.aim.aol.com/errors/USER_LOGGED_OFF_NEW_LOGIN.html";
 inline constexpr const char* kSupportAddress = "support@tessivar.org";
 // Service connections go to this port when their redirect names none.

@@ -24,6 +24,7 @@ constexpr const char* kFileName = "oscarlink.ini";
 constexpr const char* kMainSection = "aim";
 constexpr const char* kDefaultProfileName = "Tessivar User";
 constexpr const char* kSignUpPageKey = "sign-up page";
+constexpr const char* kFallbackServerKey = "fallback server";
 
 // In the order they are read.
 constexpr std::array<medium::PrefFileKey, 19> kMainKeys = {{
@@ -211,6 +212,7 @@ void OscarSettings::loadSettings(const std::string& configDirectory) {
     SettingsFileReader file(configDirectory + kFileName);
     medium::readPrefKeys(file, kMainSection, kMainKeys, prefs);
     signUpPage = file.read(kMainSection, kSignUpPageKey).value_or(kDefaultSignUpPage);
+    fallbackServer = file.read(kMainSection, kFallbackServerKey).value_or(kDefaultFallbackServer);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
     for (size_t n = 0;; ++n) {
@@ -249,6 +251,7 @@ bool OscarSettings::saveSettings(const std::string& configDirectory) const {
     file.section(kMainSection);
     medium::writePrefKeys(file, kMainKeys, kSavedNumbers, kSavedTexts, prefs);
     if (signUpPage != kDefaultSignUpPage) file.write(kSignUpPageKey, signUpPage);
+    if (fallbackServer != kDefaultFallbackServer) file.write(kFallbackServerKey, fallbackServer);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
     file.section("aim accounts");

@@ -21,6 +21,9 @@ namespace oscar {
 // Reset puts it back.
 inline constexpr const char* kDefaultLoginServer = "login.oscar.aol.com";
 inline constexpr const char* kDefaultLoginPort = "5190";
+// The login server's address tried when the server's name does not
+// resolve, until the settings file names another ("fallback server").
+inline constexpr const char* kDefaultFallbackServer = "64.12.161.153";
 // The AIM service's registration page the connection page's "Sign-up for
 // AIM" opens, until the settings file names another ("sign-up page").
 inline constexpr const char* kDefaultSignUpPage =
@@ -103,6 +106,7 @@ public:
     AccountProfileList profiles;
     medium::StringList nameHistory;  // Buddy Info, newest first
     std::string signUpPage = kDefaultSignUpPage;
+    std::string fallbackServer = kDefaultFallbackServer;
 };
 
 // How many names of the history the file keeps.

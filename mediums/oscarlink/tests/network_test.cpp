@@ -128,6 +128,13 @@ TEST_F(EndToEnd, AServerSideRosterCreatesKnownBuddies) {
     EXPECT_TRUE(m_sink.waitFor([&] { return m_sink.of("buddy", BUDDY_SIGNED_ON).size() == 1; }));
 }
 
+TEST_F(EndToEnd, AServerNameThatDoesNotResolveFallsBackToTheFallbackServer) {
+    m_settings.prefs.setPrefText(SERVER, std::string(""));
+    m_settings.fallbackServer = "127.0.0.1";
+    ASSERT_TRUE(signOnAim());
+    EXPECT_TRUE(m_sink.hasLine("Failure resolving \"\"!  Attempting to connect to a known server..."));
+}
+
 TEST_F(EndToEnd, ASocks5ProxyCarriesLoginAndBos) {
     {
         OscarCore::Guard guard(*m_core);

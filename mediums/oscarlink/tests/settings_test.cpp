@@ -65,6 +65,7 @@ TEST_F(OscarSettingsFile, NoFileGivesTheDefaults) {
     EXPECT_EQ(settings.prefs.getPrefString(SOCKSPORT), "1080");
     EXPECT_EQ(settings.prefs.getPrefString(SERVER), kDefaultLoginServer);
     EXPECT_EQ(settings.prefs.getPrefString(PORT), "5190");
+    EXPECT_EQ(settings.fallbackServer, kDefaultFallbackServer);
     EXPECT_EQ(settings.prefs.getPrefInt(PRIVACY_FLAG), 1);  // the missing key's "0" is refused
     EXPECT_EQ(settings.prefs.getPrefInt(IDLE_TIME), 15);
     EXPECT_EQ(settings.prefs.getPrefInt(AUTO_RECONNECT), 1);
@@ -92,6 +93,17 @@ TEST_F(OscarSettingsFile, SaveWritesTheTableInItsOrderAndOwnerOnly) {
     struct stat info;
     ASSERT_EQ(stat(filePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST_F(OscarSettingsFile, AFallbackServerOtherThanTheDefaultIsKept) {
+    OscarSettings settings;
+    settings.loadSettings(m_config);
+    settings.fallbackServer = "10.1.2.3";
+    ASSERT_TRUE(settings.saveSettings(m_config));
+    EXPECT_NE(fileText().find("fallback server=10.1.2.3\r\n"), std::string::npos);
+    OscarSettings again;
+    again.loadSettings(m_config);
+    EXPECT_EQ(again.fallbackServer, "10.1.2.3");
 }
 
 TEST_F(OscarSettingsFile, ListsRoundTripAndTwoCyclesKeepTheirOrder) {
