@@ -1,33 +1,24 @@
-// The medium's lock and how deep each thread is inside its guards.
+// The medium's lock and how deep its holder is inside its guards.
 #include "medium_lock.h"
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace medium {
-
-namespace {
-
-// The locks the calling thread holds, once per guard.
-thread_local std::vector<const MediumLock*> t_held;
-
-}  // namespace
 
 MediumLock::Guard::Guard(MediumLock& lock) : m_lock(lock) {
     m_lock.m_mutex.lock();
-    t_held.push_back(&m_lock);
+    if (m_lock.m_depth++ == 0) m_lock.m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 MediumLock::Guard::~Guard() {
-    t_held.erase(std::find(t_held.rbegin(), t_held.rend(), &m_lock).base() - 1);
+    const bool outermost = --m_lock.m_depth == 0;
+    if (outermost) m_lock.m_owner.store(std::thread::id(), std::memory_order_relaxed);
     m_lock.m_mutex.unlock();
-    if (std::find(t_held.begin(), t_held.end(), &m_lock) == t_held.end() && m_lock.m_released) m_lock.m_released();
+    if (outermost && m_lock.m_released) m_lock.m_released();
 }
 
 MediumLock::Locked MediumLock::held() const {
-    if (std::find(t_held.begin(), t_held.end(), this) == t_held.end()) abort();
+    if (m_owner.load(std::memory_order_relaxed) != std::this_thread::get_id()) abort();
     return Locked();
 }
 

@@ -11,8 +11,10 @@
 //   which aborts when the calling thread holds no guard of this lock.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace medium {
 
@@ -44,6 +46,10 @@ public:
 
 private:
     std::recursive_mutex m_mutex;
+    // The thread inside the guards, and how deep: depth only by that thread
+    // under m_mutex; the owner read by any thread asking held().
+    std::atomic<std::thread::id> m_owner{};
+    int m_depth = 0;
     std::function<void()> m_released;
 };
 
