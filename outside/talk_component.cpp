@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include <windows.h>
 
@@ -37,6 +39,10 @@ struct Talk {
     // A hidden window on the thread the host loaded the stand-in on, where
     // the model and the windows live; the test hooks run there.
     std::atomic<HWND> hooks{nullptr};
+    // Every text the hooks have handed out, kept until the stand-in is
+    // released so a caller's pointer stays valid; guarded by handedOutLock.
+    std::mutex handedOutLock;
+    std::unordered_set<std::string> handedOut;
 };
 
 Talk& talk() {
@@ -220,12 +226,13 @@ Result onModelThread(const std::function<Result()>& run) {
     return result;
 }
 
-// A text for the caller, valid until its thread's next hook call.
+// A text for the caller, valid until the stand-in is released. (No
+// thread-local copy: a released library's thread storage outlives it.)
 const char* handedOut(const std::optional<std::string>& text) {
-    thread_local std::string copy;
     if (!text) return nullptr;
-    copy = *text;
-    return copy.c_str();
+    Talk& global = talk();
+    const std::lock_guard lock(global.handedOutLock);
+    return global.handedOut.insert(*text).first->c_str();
 }
 
 }  // namespace

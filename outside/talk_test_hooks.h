@@ -2,8 +2,8 @@
 // component contract; tests look them up by name. Consoles are named by
 // (medium, CID), conversations by the window id event 27 returned. Any
 // thread may call them: each runs on the thread that loaded the stand-in,
-// where its windows live, and a returned text stays valid until the calling
-// thread's next hook call.
+// where its windows live, and a returned text stays valid until the stand-in
+// is released.
 #pragma once
 
 #include "windef.h"
