@@ -360,10 +360,18 @@ void paintEdit(const Control& edit, const EditPaint& p) {
         size_t selFrom = std::clamp(p.selectionStart, start, end);
         size_t selTo = std::clamp(p.selectionEnd, start, end);
         if (p.focused && selTo > selFrom) {
+            // The selected run in the highlight's own text colour, the rest
+            // around it as usual.
             RECT band{left + widthOf(start, selFrom), y, left + widthOf(start, selTo), y + height};
             paint.fill(band, GetSysColorBrush(COLOR_HIGHLIGHT));
+            TextOut(dc, left, y, shown.c_str() + start, static_cast<int>(selFrom - start));
+            const COLORREF usual = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            TextOut(dc, band.left, y, shown.c_str() + selFrom, static_cast<int>(selTo - selFrom));
+            SetTextColor(dc, usual);
+            TextOut(dc, band.right, y, shown.c_str() + selTo, static_cast<int>(end - selTo));
+        } else {
+            TextOut(dc, left, y, shown.c_str() + start, static_cast<int>(end - start));
         }
-        TextOut(dc, left, y, shown.c_str() + start, static_cast<int>(end - start));
         if (p.focused && line == caretLine) {
             int x = left + widthOf(start, p.selectionEnd);
             MoveToEx(dc, x, y, nullptr);

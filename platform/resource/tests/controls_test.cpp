@@ -2,6 +2,7 @@
 // by input as a person gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,6 +194,34 @@ TEST_F(Controls, PasswordEditsShowStarsButKeepTheirText) {
     testapi::typeText(m_parent, 100, "secret");
     EXPECT_EQ(textOf(edit), "secret");
     EXPECT_EQ(SendMessage(edit, EM_GETPASSWORDCHAR, 0, 0), '*');
+}
+
+TEST_F(Controls, SelectedTextReadsInTheHighlightsTextColour) {
+    HWND edit = make("Edit", 0, "127.0.0.1");
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    UpdateWindow(edit);
+    RECT client;
+    GetClientRect(edit, &client);
+    RECT band{client.right, client.bottom, -1, -1};
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            if (testapi::windowPixel(edit, x, y) != GetSysColor(COLOR_HIGHLIGHT)) continue;
+            band = {std::min<LONG>(band.left, x), std::min<LONG>(band.top, y), std::max<LONG>(band.right, x),
+                    std::max<LONG>(band.bottom, y)};
+        }
+    }
+    ASSERT_LT(band.left, band.right) << "the selection is highlighted";
+    int highlightText = 0, usualText = 0;
+    for (int y = band.top; y <= band.bottom; ++y) {
+        for (int x = band.left; x <= band.right; ++x) {
+            const COLORREF pixel = testapi::windowPixel(edit, x, y);
+            highlightText += pixel == GetSysColor(COLOR_HIGHLIGHTTEXT);
+            usualText += pixel == GetSysColor(COLOR_WINDOWTEXT);
+        }
+    }
+    EXPECT_GT(highlightText, 0) << "the selected digits show in the highlight's text colour";
+    EXPECT_EQ(usualText, 0) << "nothing on the highlight is drawn in the usual text colour";
 }
 
 TEST_F(Controls, MultiLineEditsScrollByLines) {
