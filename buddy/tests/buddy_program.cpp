@@ -144,10 +144,10 @@ BuddyProgram::BuddyProgram(const Lines& extraComponents) : program(kRecorded)
     for (const std::string& file : extraComponents)
         fs::copy_file(programDir / file, program.root / file);
     fs::copy_file(fs::path(BUDDY_TEST_COMPONENTS) / "testmedium.dll", program.root / "testmedium.dll");
-    for (const auto& file : fs::directory_iterator(programDir / "skins" / "default")) {
-        if (file.path().filename() != "tessivar.xml")
-            fs::copy_file(file.path(), program.root / "skins" / "Default" / file.path().filename());
-    }
+    // The default skin as the build draws it, so that the windows look as a
+    // user sees them.
+    fs::copy(programDir / "skins" / "default", program.root / "skins" / "Default",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::create_directories(program.root / "users" / "default");
     program.listEngine();
     program.chooseSkin();

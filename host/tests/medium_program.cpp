@@ -19,6 +19,7 @@ MediumProgram::MediumProgram(int32_t medium, const std::string& library, const s
       m_program(recordingCore) {
     for (const std::string& file : {std::string("talk.dll"), library})
         fs::copy_file(fs::path(TESSIVAR_PROGRAM_DIR) / file, m_program.root / file);
+    m_program.useDefaultSkin();
     m_program.chooseSkin();
 }
 

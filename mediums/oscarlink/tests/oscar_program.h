@@ -15,6 +15,7 @@ inline std::unique_ptr<program_fixture::ProgramDir> oscarProgram() {
         Lines{"list.dll", "buddy.dll", "peerdeck.dll", "menu.dll", "toolbar.dll"});
     for (const char* file : {"talk.dll", "oscarlink.dll"})
         std::filesystem::copy_file(std::filesystem::path(TESSIVAR_PROGRAM_DIR) / file, program->root / file);
+    program->useDefaultSkin();
     program->chooseSkin();
     std::filesystem::create_directories(program->root / "users" / "global");
     WritePrivateProfileString("Components", "Number", "1", program->componentIni().c_str());
