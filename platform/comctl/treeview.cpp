@@ -385,7 +385,25 @@ LRESULT TreeView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_HSCROLL: {
+        RECT client{};
+        GetClientRect(m_hwnd, &client);
+        const int step = std::max(itemHeight() / 2, 1);
+        switch (LOWORD(wParam)) {
+        case SB_LINELEFT: scrollSideways(m_left - step); break;
+        case SB_LINERIGHT: scrollSideways(m_left + step); break;
+        case SB_PAGELEFT: scrollSideways(m_left - client.right); break;
+        case SB_PAGERIGHT: scrollSideways(m_left + client.right); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: scrollSideways(static_cast<short>(HIWORD(wParam))); break;
+        case SB_LEFT: scrollSideways(0); break;
+        case SB_RIGHT: scrollSideways(contentWidth()); break;
+        default: break;
+        }
+        return 0;
+    }
     case WM_SIZE:
+        scrollSideways(m_left);
         scrollTo(m_top);
         updateScrollBar();
         return Control::handle(message, wParam, lParam);

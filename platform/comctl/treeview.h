@@ -67,6 +67,11 @@ private:
     int visibleIndex(const TreeNode* node) const;
     int pageRows() const;
     void scrollTo(int top);
+    void scrollSideways(int left);
+    // The widest shown row's right edge, unscrolled.
+    int contentWidth() const;
+    // Shows the horizontal bar while rows are wider than the client area
+    // (unless TVS_NOHSCROLL), as the vertical one shows with WS_VSCROLL.
     void updateScrollBar();
     int itemHeight() const;
     bool hasButtonColumn() const;
@@ -84,7 +89,8 @@ private:
     TreeNode* m_selected = nullptr;
     TreeNode* m_hot = nullptr;
     TreeNode* m_dropTarget = nullptr;
-    int m_top = 0;  // index of the first visible row
+    int m_top = 0;   // index of the first visible row
+    int m_left = 0;  // pixels scrolled to the right
     int m_indent = 19;
     int m_itemHeight = -1;  // -1: from the font
     COLORREF m_background = CLR_NONE;

@@ -57,15 +57,61 @@ void TreeView::scrollTo(int top) {
     updateScrollBar();
 }
 
+void TreeView::scrollSideways(int left) {
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    left = std::clamp(left, 0, std::max(contentWidth() - client.right, 0));
+    if (left != m_left) {
+        m_left = left;
+        invalidate();
+    }
+    updateScrollBar();
+}
+
+int TreeView::contentWidth() const {
+    int widest = 0;
+    const HFONT font = fontOf(*this);
+    for (const TreeNode* node : visibleRows())
+        widest = std::max(widest, labelLeft(node) + m_left + static_cast<int>(textExtent(font, node->text).cx) +
+                                      2 * kLabelPadding);
+    return widest;
+}
+
 void TreeView::updateScrollBar() {
-    if (!(style() & WS_VSCROLL)) return;
+    if (style() & WS_VSCROLL) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = std::max(static_cast<int>(visibleRows().size()) - 1, 0);
+        info.nPage = static_cast<UINT>(std::max(pageRows(), 1));
+        info.nPos = m_top;
+        SetScrollInfo(m_hwnd, SB_VERT, &info, TRUE);
+    }
+    if (style() & TVS_NOHSCROLL) return;
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int width = contentWidth();
+    const bool wanted = width > client.right;
+    if (wanted != ((style() & WS_HSCROLL) != 0)) {
+        // The bar takes its strip from the client area's bottom.
+        SetWindowLong(m_hwnd, GWL_STYLE, static_cast<LONG>(wanted ? style() | WS_HSCROLL : style() & ~WS_HSCROLL));
+        SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    if (!wanted) {
+        if (m_left) {
+            m_left = 0;
+            invalidate();
+        }
+        return;
+    }
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = std::max(static_cast<int>(visibleRows().size()) - 1, 0);
-    info.nPage = static_cast<UINT>(std::max(pageRows(), 1));
-    info.nPos = m_top;
-    SetScrollInfo(m_hwnd, SB_VERT, &info, TRUE);
+    info.nMax = width - 1;
+    info.nPage = static_cast<UINT>(client.right);
+    info.nPos = m_left;
+    SetScrollInfo(m_hwnd, SB_HORZ, &info, TRUE);
 }
 
 bool TreeView::hasButtonColumn() const {
@@ -73,7 +119,7 @@ bool TreeView::hasButtonColumn() const {
 }
 
 int TreeView::labelLeft(const TreeNode* node) const {
-    return (node->depth + (hasButtonColumn() ? 1 : 0)) * m_indent;
+    return (node->depth + (hasButtonColumn() ? 1 : 0)) * m_indent - m_left;
 }
 
 bool TreeView::rowRect(const TreeNode* node, RECT& row, RECT& label) const {

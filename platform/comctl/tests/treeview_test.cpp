@@ -323,6 +323,47 @@ TEST_F(TreeViewTest, FirstVisibleScrollsAndKeysMoveTheSelection) {
     EXPECT_LE(row.bottom, 200);
 }
 
+TEST_F(TreeViewTest, RowsWiderThanTheTreeBringAHorizontalBarThatScrollsThem) {
+    HWND narrow = m_parent.makeChild(WC_TREEVIEW, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 100, 120, 1001);
+    SetWindowPos(narrow, nullptr, 250, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // beside the fixture's tree
+    TVINSERTSTRUCT insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<char*>("Short");
+    HTREEITEM shortRow = TreeView_InsertItem(narrow, &insert);
+    UpdateWindow(narrow);
+    EXPECT_FALSE(GetWindowLong(narrow, GWL_STYLE) & WS_HSCROLL) << "nothing to scroll to";
+
+    insert.item.pszText = const_cast<char*>("A rather long page name");
+    HTREEITEM longRow = TreeView_InsertItem(narrow, &insert);
+    UpdateWindow(narrow);
+    ASSERT_TRUE(GetWindowLong(narrow, GWL_STYLE) & WS_HSCROLL);
+    RECT client{}, label{};
+    GetClientRect(narrow, &client);
+    EXPECT_LT(client.bottom, 120) << "the bar takes its strip from the client area";
+    ASSERT_TRUE(TreeView_GetItemRect(narrow, longRow, &label, TRUE));
+    EXPECT_GT(label.right, client.right);
+
+    // A click on the bar's track right of its thumb pages right.
+    RECT window{};
+    GetWindowRect(narrow, &window);
+    testapi::click(window.right - GetSystemMetrics(SM_CXHSCROLL) - 4, window.bottom - GetSystemMetrics(SM_CYHSCROLL) / 2);
+    RECT scrolled{};
+    ASSERT_TRUE(TreeView_GetItemRect(narrow, longRow, &scrolled, TRUE));
+    EXPECT_LT(scrolled.left, label.left);
+    EXPECT_LE(scrolled.right, client.right) << "the long row's end shows";
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{(scrolled.left + scrolled.right) / 2, (scrolled.top + scrolled.bottom) / 2};
+    EXPECT_EQ(TreeView_HitTest(narrow, &hit), longRow);
+
+    TreeView_DeleteItem(narrow, longRow);
+    UpdateWindow(narrow);
+    EXPECT_FALSE(GetWindowLong(narrow, GWL_STYLE) & WS_HSCROLL);
+    ASSERT_TRUE(TreeView_GetItemRect(narrow, shortRow, &label, TRUE));
+    EXPECT_EQ(label.left, TreeView_GetIndent(narrow)) << "back at the left edge";
+}
+
 TEST_F(TreeViewTest, TheFocusedSelectionIsPaintedInTheHighlightColour) {
     buildSample();
     TreeView_SelectItem(m_tree, m_components);
