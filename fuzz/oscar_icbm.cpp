@@ -6,7 +6,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "dispatch.h"
 #include "oscar_session.h"
 #include "wire/byte_writer.h"
 #include "wire/icbm.h"
@@ -34,14 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ByteWriter snac;
         snac.putSnacHeader(0x04, input.PickValueInArray(subtypes), 0, input.ConsumeIntegral<uint32_t>());
         snac.putBytes(input.ConsumeBool() ? body : input.ConsumeRandomLengthString(4096));
-        FlapFrame frame;
-        frame.channel = FLAP_SNAC;
-        frame.payload = snac.bytes();
-        {
-            OscarCore::Guard guard(medium.core());
-            handleFrame(medium.core(), medium.session(), bos, frame);
-        }
-        medium.drainPeers();
+        medium.handleFrame(bos, FLAP_SNAC, snac.bytes());
     }
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "dispatch.h"
 #include "handlers.h"
 #include "oscar_session.h"
 #include "wire/icq_block.h"
@@ -54,14 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ByteWriter snac;
         snac.putSnacHeader(0x15, 0x03, 0, input.ConsumeBool() ? detailsRequest : input.ConsumeIntegral<uint32_t>());
         snac.putBytes(body);
-        FlapFrame frame;
-        frame.channel = FLAP_SNAC;
-        frame.payload = snac.bytes();
-        {
-            OscarCore::Guard guard(medium.core());
-            handleFrame(medium.core(), medium.session(), bos, frame);
-        }
-        medium.drainPeers();
+        medium.handleFrame(bos, FLAP_SNAC, snac.bytes());
     }
     return 0;
 }

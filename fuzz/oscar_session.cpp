@@ -4,10 +4,12 @@
 #include <stdlib.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <winsock2.h>
 
+#include "dispatch.h"
 #include "fuzz_support.h"
 
 namespace fuzz {
@@ -100,6 +102,17 @@ oscar::Connection& OscarSession::connection(uint16_t kind) {
     loopback().connectClient(made.net);
     made.connected = 1;
     return made;
+}
+
+void OscarSession::handleFrame(oscar::Connection& connection, uint8_t channel, std::string payload) {
+    oscar::FlapFrame frame;
+    frame.channel = channel;
+    frame.payload = std::move(payload);
+    {
+        oscar::OscarCore::Guard guard(*m_core);
+        oscar::handleFrame(*m_core, *m_session, connection, frame);
+    }
+    drainPeers();
 }
 
 void OscarSession::drainPeers() {

@@ -2,7 +2,10 @@
 // peers are loopback sockets, so that handlers can answer as they do on line.
 #pragma once
 
+#include <stdint.h>
+
 #include <memory>
+#include <string>
 
 #include "core.h"
 
@@ -20,6 +23,9 @@ public:
     oscar::Connection& connection(uint16_t kind);
     // Reads and drops what the medium sent, so its sends never block.
     void drainPeers();
+    // Hands one frame to the dispatcher under the medium's lock, as the
+    // network loop does, then drains the peers of what the handlers sent.
+    void handleFrame(oscar::Connection& connection, uint8_t channel, std::string payload);
 
 private:
     oscar::OscarSettings m_settings;

@@ -7,7 +7,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "dispatch.h"
 #include "oscar_session.h"
 
 using namespace oscar;
@@ -19,14 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::OscarSession medium;
     while (input.remaining_bytes() > 0) {
         Connection& connection = medium.connection(input.PickValueInArray(kinds));
-        FlapFrame frame;
-        frame.channel = input.PickValueInArray(channels);
-        frame.payload = input.ConsumeRandomLengthString(4096);
-        {
-            OscarCore::Guard guard(medium.core());
-            handleFrame(medium.core(), medium.session(), connection, frame);
-        }
-        medium.drainPeers();
+        uint8_t channel = input.PickValueInArray(channels);
+        medium.handleFrame(connection, channel, input.ConsumeRandomLengthString(4096));
     }
     return 0;
 }
