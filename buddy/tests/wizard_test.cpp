@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "buddy_program.h"
+#include "medium_wizard_page.h"
 #include "commctrl.h"
 #include "recorder.h"
 #include "buddy_resource_ids.h"
@@ -42,28 +43,13 @@ std::string selectedInTree(HWND tree)
     return text;
 }
 
-// Selects the row and presses Add; the wizard that opens.
-HWND openWizard(const Session& session, const char* row)
-{
-    if (row)
-        session.clickRow(row);
-    session.clickButton("buddyadd");
-    return FindWindow("#32770", "Buddy Wizard");
-}
-
-std::string lastBox()
-{
-    const auto boxes = testapi::shownMessageBoxes();
-    return boxes.empty() ? std::string() : boxes.back().caption + ": " + boxes.back().text;
-}
-
 TEST(BuddyWizard, NextBackAndDoneCallTheMediumsPageInOrder)
 {
     BuddyProgram program;
     program.writeUserFile("BuddyList.dat", kList);
     program.run([&](Session& session) {
         recorderClear();
-        HWND wizard = openWizard(session, "Alice (0/1)");
+        HWND wizard = openBuddyWizard(session, "Alice (0/1)");
         ASSERT_NE(wizard, nullptr);
         HWND tree = testapi::dialogItem(wizard, IDC_WIZARD_TREE);
         EXPECT_EQ(testapi::treeRows(tree), (std::vector<std::string>{"Friends", "  Alice", "Work"}));
@@ -127,7 +113,7 @@ TEST(BuddyWizard, NextKeepsThePageUntilTheChoiceIsComplete)
         };
         recorderClear();
         for (const auto& c : cases) {
-            HWND wizard = openWizard(session, c.row);
+            HWND wizard = openBuddyWizard(session, c.row);
             ASSERT_NE(wizard, nullptr) << c.box;
             if (c.import)
                 testapi::clickButton(wizard, IDC_IMPORT);
@@ -135,7 +121,7 @@ TEST(BuddyWizard, NextKeepsThePageUntilTheChoiceIsComplete)
                 testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Test Medium");
             testapi::queueMessageBoxAnswer(IDOK);
             testapi::clickButton(wizard, IDOK);
-            EXPECT_EQ(lastBox(), c.box);
+            EXPECT_EQ(lastMessageBox(), c.box);
             EXPECT_EQ(textOf(testapi::dialogItem(wizard, IDOK)), "&Next >>") << c.box;
             testapi::clickButton(wizard, IDCANCEL);
             EXPECT_FALSE(IsWindow(wizard));
@@ -165,7 +151,7 @@ TEST(BuddyWizard, AnImportPassesTheChosenFileAndTheGroup)
     program.run([&](Session& session) {
         for (const auto& c : cases) {
             recorderClear();
-            HWND wizard = openWizard(session, c.row);
+            HWND wizard = openBuddyWizard(session, c.row);
             EXPECT_FALSE(IsWindowEnabled(testapi::dialogItem(wizard, IDC_OVERRIDE_GROUPS)));
             testapi::clickButton(wizard, IDC_IMPORT);
             EXPECT_TRUE(IsWindowEnabled(testapi::dialogItem(wizard, IDC_OVERRIDE_GROUPS)));
@@ -198,11 +184,11 @@ TEST(BuddyWizard, GroupsAndBuddiesMadeInTheWizardReachTheListAndTheFile)
     program.writeUserFile("BuddyList.dat", kList);
     std::string caption, label;
     program.run([&](Session& session) {
-        HWND wizard = openWizard(session, "alice");
+        HWND wizard = openBuddyWizard(session, "alice");
         HWND tree = testapi::dialogItem(wizard, IDC_WIZARD_TREE);
         testapi::queueMessageBoxAnswer(IDOK);
         testapi::clickButton(wizard, IDC_CREATE_BUDDY);
-        EXPECT_EQ(lastBox(), "Please select a group: A group must be selected");
+        EXPECT_EQ(lastMessageBox(), "Please select a group: A group must be selected");
 
         auto answer = [&](const char* text) {
             testapi::answerNextDialog([&, text](HWND dialog) {
@@ -244,7 +230,7 @@ TEST(BuddyWizard, ABuddyRemovedWhileTheWizardIsOpenIsNoLongerOffered)
     BuddyProgram program;
     program.writeUserFile("BuddyList.dat", kList);
     program.run([&](Session& session) {
-        HWND wizard = openWizard(session, "Alice (0/1)");
+        HWND wizard = openBuddyWizard(session, "Alice (0/1)");
         HWND tree = testapi::dialogItem(wizard, IDC_WIZARD_TREE);
         EXPECT_EQ(selectedInTree(tree), "Alice");
         session.clickRow("Alice (0/1)");
@@ -254,7 +240,7 @@ TEST(BuddyWizard, ABuddyRemovedWhileTheWizardIsOpenIsNoLongerOffered)
         testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Test Medium");
         testapi::queueMessageBoxAnswer(IDOK);
         testapi::clickButton(wizard, IDOK);
-        EXPECT_EQ(lastBox(), "Please select/create a buddy: Please select a buddy to add the server entry to.");
+        EXPECT_EQ(lastMessageBox(), "Please select/create a buddy: Please select a buddy to add the server entry to.");
     });
 }
 

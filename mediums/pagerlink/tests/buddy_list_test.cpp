@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "buddy_program.h"
+#include "medium_wizard_page.h"
 #include "pagerlink_resource_ids.h"
 #include "resource_ids.h"
 #include "scripted_peer.h"
@@ -19,13 +20,6 @@
 namespace {
 
 using namespace buddy_test;
-
-constexpr int IDC_WIZARD_MEDIUM = 1041;  // the buddy wizard's choice of medium
-
-std::string lastBox() {
-    auto boxes = testapi::shownMessageBoxes();
-    return boxes.empty() ? std::string() : boxes.back().caption + ": " + boxes.back().text;
-}
 
 TEST(PagerlinkInTheBuddyList, PresenceNewRowsAndTheBuddyWizardReachTheListAndTheServer) {
     ScriptedPeer server(FAKE_YAHOO_SERVER, {"--account", "me:secret", "--account", "bob:hidden"});
@@ -71,37 +65,21 @@ TEST(PagerlinkInTheBuddyList, PresenceNewRowsAndTheBuddyWizardReachTheListAndThe
         session.snapshot("yahoo_buddy_away");
 
         // The buddy wizard on Alice, Yahoo! chosen: the medium's page.
-        session.clickRow("Alice (1/1)");
-        session.clickButton("buddyadd");
-        HWND wizard = FindWindow("#32770", "Buddy Wizard");
-        ASSERT_NE(wizard, nullptr);
-        ASSERT_TRUE(testapi::pickItem(wizard, IDC_WIZARD_MEDIUM, "Y!"));
-        testapi::clickButton(wizard, IDOK);
-        HWND name = testapi::dialogItem(wizard, IDC_BUDDY_NAME);
-        ASSERT_NE(name, nullptr);
-        HWND page = GetParent(name);
-        EXPECT_TRUE(IsWindowVisible(page));
-        EXPECT_EQ(GetFocus(), name);
-        testapi::clickButton(page, IDC_BUDDY_ADD);
-        EXPECT_EQ(lastBox(), "Error: Please enter an ID!");
-        testapi::typeText(page, IDC_BUDDY_NAME, "carol");
-        session.pump();
-        testapi::saveScreenPng("snapshots/yahoo_buddy_wizard_page.png");
-        testapi::clickButton(page, IDC_BUDDY_ADD);
-        // Once for each session online, in the wizard's group.
-        ASSERT_TRUE(waitFor(session, [&] { return server.count("GROUP ADD Friends carol") == 2; }));
-        EXPECT_EQ(server.count("HTTP QUERY .l=bob"), 1u);
-        // The row follows once the medium's routes went out, which may be after the server logged the add.
-        EXPECT_TRUE(waitFor(session, [&] { return parentOf(session.rows(), "carol") == "Alice (1/2)"; }))
-            << parentOf(session.rows(), "carol");
-        auto rows = session.rows();
-        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.find("carol") != std::string::npos; }), 1)
-            << "one entry for the buddy list";
-        testapi::typeText(page, IDC_BUDDY_NAME, "carol");
-        testapi::clickButton(page, IDC_BUDDY_ADD);
-        EXPECT_EQ(lastBox(), "Error: Buddy name already exists.");
-        testapi::clickButton(wizard, IDOK);
-        EXPECT_FALSE(IsWindow(wizard));
+        MediumWizardAdd add{"Alice (1/1)", "Y!", IDC_BUDDY_NAME, IDC_BUDDY_ADD, "Error: Please enter an ID!",
+                            "carol", "yahoo_buddy_wizard_page", "carol"};
+        ASSERT_NO_FATAL_FAILURE(addOnMediumWizardPage(session, add, [&](HWND) {
+            // Once for each session online, in the wizard's group.
+            ASSERT_TRUE(waitFor(session, [&] { return server.count("GROUP ADD Friends carol") == 2; }));
+            EXPECT_EQ(server.count("HTTP QUERY .l=bob"), 1u);
+            // The row follows once the medium's routes went out, which may be after the server logged the add.
+            EXPECT_TRUE(waitFor(session, [&] { return parentOf(session.rows(), "carol") == "Alice (1/2)"; }))
+                << parentOf(session.rows(), "carol");
+            auto rows = session.rows();
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                    [](const std::string& row) { return row.find("carol") != std::string::npos; }),
+                      1)
+                << "one entry for the buddy list";
+        }));
 
         // Removed from the list, carol leaves the group the server keeps her in.
         session.clickRow("carol");

@@ -9,6 +9,7 @@
 
 #include "buddy_program.h"
 #include "component/resource_ids.h"
+#include "medium_wizard_page.h"
 #include "scripted_peer.h"
 #include "settings.h"
 #include "testapi/dialogs.h"
@@ -31,11 +32,6 @@ void prepare(BuddyProgram& program, ScriptedPeer& server, bool offlineFolder) {
     settings.prefs.setPrefInt(msn::AUTO_RECONNECT, 0);
     settings.accounts.addSavedAccount("alice@example.com", "secret", "Alice");
     ASSERT_TRUE(settings.saveSettings(program.userDir()));
-}
-
-std::string lastBox() {
-    auto boxes = testapi::shownMessageBoxes();
-    return boxes.empty() ? std::string() : boxes.back().caption + ": " + boxes.back().text;
 }
 
 TEST(SwitchlinkInTheBuddyList, ABuddysPresenceChangesItsRow) {
@@ -70,7 +66,6 @@ TEST(SwitchlinkInTheBuddyList, ABuddysPresenceChangesItsRow) {
 }
 
 TEST(SwitchlinkInTheBuddyList, TheBuddyWizardAddsToTheForwardListAndARowsMenuOpensTheProfile) {
-    constexpr int kWizardMedium = 1041;  // the buddy wizard's choice of medium
     ScriptedPeer server(FAKE_MSN_SERVER, {"--account", "alice@example.com:secret:Alice"});
     ASSERT_TRUE(server.ready());
     ASSERT_TRUE(server.commandAndWait("list FL bob@example.com Bob"));
@@ -80,33 +75,15 @@ TEST(SwitchlinkInTheBuddyList, TheBuddyWizardAddsToTheForwardListAndARowsMenuOpe
     program.run([&](Session& session) {
         ASSERT_TRUE(waitFor(session, [&] { return server.count("SEND NS REA") > 0; })) << "signed on";
 
-        session.clickRow("Bob (0/1)");
-        session.clickButton("buddyadd");
-        HWND wizard = FindWindow("#32770", "Buddy Wizard");
-        ASSERT_NE(wizard, nullptr);
-        ASSERT_TRUE(testapi::pickItem(wizard, kWizardMedium, "MSN"));
-        testapi::clickButton(wizard, IDOK);
-        HWND name = testapi::dialogItem(wizard, IDC_BUDDY_NAME);
-        ASSERT_NE(name, nullptr);
-        HWND page = GetParent(name);
-        EXPECT_TRUE(IsWindowVisible(page));
-        EXPECT_EQ(GetFocus(), name);
-        testapi::clickButton(page, IDC_BUDDY_ADD);
-        EXPECT_EQ(lastBox(), "Error: Please enter a username!");
-        testapi::typeText(page, IDC_BUDDY_NAME, "erin@example.com");
-        session.pump();
-        testapi::saveScreenPng("snapshots/msn_buddy_wizard_page.png");
-        testapi::clickButton(page, IDC_BUDDY_ADD);
-        ASSERT_TRUE(waitFor(session, [&] { return server.count("FL 11 erin@example.com erin%40example%2Ecom") == 1; }))
-            << "added on the server, which confirms it";
-        ASSERT_TRUE(waitFor(session, [&] { return parentOf(session.rows(), "erin@example.com") == "Bob (0/2)"; }))
-            << "the row follows the server's confirmation";
-        EXPECT_EQ(GetWindowTextLength(name), 0) << "cleared for the next buddy";
-        testapi::typeText(page, IDC_BUDDY_NAME, "Erin@Example.com");
-        testapi::clickButton(page, IDC_BUDDY_ADD);
-        EXPECT_EQ(lastBox(), "Error: Buddy name already exists.");
-        testapi::clickButton(wizard, IDOK);
-        EXPECT_FALSE(IsWindow(wizard));
+        MediumWizardAdd add{"Bob (0/1)", "MSN", IDC_BUDDY_NAME, IDC_BUDDY_ADD, "Error: Please enter a username!",
+                            "erin@example.com", "msn_buddy_wizard_page", "Erin@Example.com"};
+        ASSERT_NO_FATAL_FAILURE(addOnMediumWizardPage(session, add, [&](HWND name) {
+            ASSERT_TRUE(waitFor(session, [&] { return server.count("FL 11 erin@example.com erin%40example%2Ecom") == 1; }))
+                << "added on the server, which confirms it";
+            ASSERT_TRUE(waitFor(session, [&] { return parentOf(session.rows(), "erin@example.com") == "Bob (0/2)"; }))
+                << "the row follows the server's confirmation";
+            EXPECT_EQ(GetWindowTextLength(name), 0) << "cleared for the next buddy";
+        }));
         EXPECT_EQ(server.count("RECV NS ADD"), 1u);
 
         // The entry's row menu, opened with a right click.
