@@ -61,7 +61,10 @@ int32_t showPrefs(int32_t, HWND parent, const char* page) {
     return 0;
 }
 void prefOk(void) { component().prefOk(); }
-int32_t prefApply(void) { return component().prefApply(); }
+int32_t prefApply(void) {
+    component().prefApply();
+    return 0;
+}
 void prefCancel(void) { component().prefCancel(); }
 
 int32_t showConnectionDialog(int32_t show, HWND parent) { return component().showConnectionDialog(show, parent); }
@@ -74,7 +77,10 @@ int32_t buddyWizardShow(int32_t mode, HWND dialog, const char* group, const char
                         int32_t keepGroups, const char* path) {
     return component().buddyWizardShow(mode, dialog, group, buddy, import, keepGroups, path);
 }
-int32_t buddyWizardOk(void) { return component().buddyWizardOk(); }
-void buddyWizardCancel(void) { component().buddyWizardCancel(); }
+int32_t buddyWizardOk(void) {
+    component().buddyWizardEnd();
+    return 0;
+}
+void buddyWizardCancel(void) { component().buddyWizardEnd(); }
 
 }  // extern "C"

@@ -1,24 +1,13 @@
-// The oscarlink component: what its exports keep between calls and its
-// life from start to unload. Every export runs on the host's GUI thread;
-// the network thread only reaches the component through routed events.
-//
-// Life: the host loads the library, hands it its settings directory,
-// window and number, and starts it: the settings are read, the menus
-// loaded and the network thread started, which signs on the accounts chosen
-// for automatic connection. hideAll saves the settings. When the library
-// is released after start, the network thread is stopped first, then the
-// settings are saved once more and everything is freed (unload).
+// The oscarlink component (medium_component.h): its parts from start to
+// unload, and the buddy wizard's page, whose exports are its own.
 #pragma once
 
 #include <stdint.h>
 
-#include <memory>
-#include <string>
-
 #include "buddy_wizard_page.h"
-#include "component_exports.h"
 #include "connection_pages.h"
 #include "core.h"
+#include "medium_component.h"
 #include "menus.h"
 #include "network_thread.h"
 #include "prefs_pages.h"
@@ -26,67 +15,36 @@
 
 namespace oscar {
 
-class OscarComponent {
+struct OscarParts {
+    explicit OscarParts(const medium::ComponentPlace& place);
+    // The menus are loaded before the thread runs, so that the consoles it
+    // opens and the buddy list's first entries get them.
+    void begin();
+    void end();
+    void onEvent(int32_t event, void* record);
+
+    OscarSettings settings;
+    medium::HostWindowSink hostSink;
+    OscarCore core;
+    NetworkThread thread;
+    GuiContext gui;
+    ConnectionPage connectionPage;
+    WizardPage wizardPage;
+    PreferencePages preferences;
+    BuddyWizardPage buddyWizard;
+    ComponentMenus menus;
+
+private:
+    void destroyDialogs();
+};
+
+class OscarComponent : public medium::MediumComponent<OscarParts> {
 public:
-    // `module` holds the component's resources.
-    explicit OscarComponent(HINSTANCE module) : m_module(module) {}
-    ~OscarComponent() { unload(); }
-    OscarComponent(const OscarComponent&) = delete;
-    OscarComponent& operator=(const OscarComponent&) = delete;
-
-    void setConfig(const char* directory) { m_configDirectory = directory ? directory : ""; }
-    void create(HWND hostWindow) { m_hostWindow = hostWindow; }
-    void setNumber(int32_t number);
-    // Routed events go to `sink`; null: to the host window.
-    void start(medium::RouteSink* sink = nullptr);
-    void hideAll();
-    void unload();
-    // The library is being released.
-    void released();
-
-    int32_t addCompPtr(int32_t event, void* record);
-
-    int32_t showConnectionDialog(int32_t show, HWND parent);
-    int32_t connectResult(int32_t ok);
-    int32_t showConnectionWizard(int32_t show, HWND parent);
-    int32_t connectionWizardOk();
-    int32_t connectionWizardCancel();
-
-    void showPrefs(HWND parent, const char* page);
-    void prefOk();
-    int32_t prefApply();
-    void prefCancel();
-    PrefEntry* getPrefEntries();
+    using MediumComponent::MediumComponent;
 
     int32_t buddyWizardShow(int32_t mode, HWND parent, const char* group, const char* buddy, int32_t import,
                             int32_t keepGroups, const char* path);
-    int32_t buddyWizardOk();
-    void buddyWizardCancel();
-
-    bool started() const { return m_medium != nullptr; }
-    OscarCore* core() { return m_medium ? &m_medium->core : nullptr; }
-
-private:
-    struct Medium {
-        Medium(OscarComponent& component, medium::RouteSink* sink);
-        OscarSettings settings;
-        medium::HostWindowSink hostSink;
-        OscarCore core;
-        NetworkThread thread;
-        GuiContext gui;
-        ConnectionPage connectionPage;
-        WizardPage wizardPage;
-        PreferencePages preferences;
-        BuddyWizardPage buddyWizard;
-    };
-    void destroyDialogs();
-
-    HINSTANCE m_module;
-    HWND m_hostWindow = nullptr;
-    int32_t m_number = 0;
-    std::string m_configDirectory;
-    ComponentMenus m_menus;
-    std::unique_ptr<Medium> m_medium;  // from start to unload
+    void buddyWizardEnd();
 };
 
 }  // namespace oscar

@@ -1,4 +1,4 @@
-// The component's life and its event entry.
+// The component's parts: their start, their end and the event entry.
 #include "msn_component.h"
 
 #include "events.h"
@@ -9,74 +9,34 @@
 
 namespace msn {
 
-MsnComponent::Medium::Medium(MsnComponent& component)
-    : hostSink(component.m_hostWindow),
-      core(settings, &hostSink, component.m_number),
+MsnParts::MsnParts(const medium::ComponentPlace& place)
+    : hostSink(place.hostWindow),
+      core(settings, &hostSink, place.number),
       thread(core, runNetworkThread),
-      gui{core, component.m_module, component.m_hostWindow, {}},
+      gui{core, place.module, place.hostWindow, {}},
       connectionPage(gui),
       wizardPage(gui),
       buddyWizardPage(gui),
       preferences(gui) {}
 
-void MsnComponent::setNumber(int32_t number) {
-    m_number = number;
-    if (m_medium) m_medium->core.outbox().setComponentNumber(number);
+void MsnParts::begin() { menus.load(gui.module, core.menus()); }
+
+void MsnParts::end() {
+    connectionPage.destroy();
+    wizardPage.destroy();
+    buddyWizardPage.destroy();
+    preferences.cancel();
+    gui.dialogs.destroyAll();
+    MsnCore::Guard guard(core);
+    menus.destroy(core.menus());
 }
 
-void MsnComponent::start() {
-    if (m_medium) return;
-    m_medium = std::make_unique<Medium>(*this);
-    m_medium->settings.loadSettings(m_configDirectory);
-    // Before the thread runs, so that the console it opens gets its menu.
-    m_menus.load(m_module, m_medium->core.menus());
-    m_medium->thread.start();
-}
-
-void MsnComponent::hideAll() {
-    if (!m_medium) return;
-    MsnCore::Guard guard(m_medium->core);  // the thread may be adding reverse users
-    m_medium->settings.saveSettings(m_configDirectory);
-}
-
-void MsnComponent::released() {
-    if (!m_medium) return;
-    // Saved once the thread is gone, so nothing changes a profile meanwhile.
-    m_medium->thread.stop();
-    m_medium->settings.saveSettings(m_configDirectory);
-    unload();
-}
-
-void MsnComponent::unload() {
-    if (!m_medium) return;
-    m_medium->thread.stop();
-    // The dialogs go while the medium they show still exists.
-    destroyDialogs();
-    {
-        MsnCore::Guard guard(m_medium->core);
-        m_menus.destroy(m_medium->core.menus());
-    }
-    m_medium.reset();
-    m_configDirectory.clear();
-}
-
-void MsnComponent::destroyDialogs() {
-    m_medium->connectionPage.destroy();
-    m_medium->wizardPage.destroy();
-    m_medium->buddyWizardPage.destroy();
-    m_medium->preferences.cancel();
-    m_medium->gui.dialogs.destroyAll();
-}
-
-int32_t MsnComponent::addCompPtr(int32_t event, void* record) {
-    if (!m_medium) return 0;
-    MsnCore& core = m_medium->core;
-    GuiContext& gui = m_medium->gui;
+void MsnParts::onEvent(int32_t event, void* record) {
     if (event == CONNECT_AWAY) {
         onAwayCommand(core, reinterpret_cast<intptr_t>(record));
-        return 0;
+        return;
     }
-    if (!record) return 0;
+    if (!record) return;
     switch (event) {
     case CONNECT_ENTRY_ANNOUNCED: onEntryAnnounced(core, *static_cast<BuddyEntryRecord*>(record)); break;
     case CONNECT_ENTRY_REMOVED: onEntryRemoved(core, *static_cast<BuddyEntryRecord*>(record)); break;
@@ -90,53 +50,15 @@ int32_t MsnComponent::addCompPtr(int32_t event, void* record) {
     case CONNECT_LIST_BUTTON: onListButton(gui, *static_cast<ListButtonRecord*>(record)); break;
     default: break;
     }
-    return 0;
-}
-
-int32_t MsnComponent::showConnectionDialog(int32_t show, HWND parent) {
-    return m_medium ? m_medium->connectionPage.show(show == 1, parent) : 0;
-}
-
-int32_t MsnComponent::connectResult(int32_t chosen) {
-    return m_medium ? m_medium->connectionPage.result(chosen) : 2;
-}
-
-int32_t MsnComponent::showConnectionWizard(int32_t show, HWND parent) {
-    return m_medium ? m_medium->wizardPage.show(show == 1, parent) : 0;
-}
-
-int32_t MsnComponent::connectionWizardOk() { return m_medium ? m_medium->wizardPage.ok() : 0; }
-
-int32_t MsnComponent::connectionWizardCancel() {
-    if (m_medium) m_medium->wizardPage.destroy();
-    return 0;
 }
 
 int32_t MsnComponent::buddyWizardShow(int32_t mode, HWND parent, const char* group, const char* buddy) {
-    return m_medium ? m_medium->buddyWizardPage.show(mode, parent, group, buddy) : 0;
+    MsnParts* medium = parts();
+    return medium ? medium->buddyWizardPage.show(mode, parent, group, buddy) : 0;
 }
 
 void MsnComponent::buddyWizardEnd() {
-    if (m_medium) m_medium->buddyWizardPage.destroy();
+    if (MsnParts* medium = parts()) medium->buddyWizardPage.destroy();
 }
-
-void MsnComponent::showPrefs(HWND parent, const char* page) {
-    if (m_medium) m_medium->preferences.show(parent, page);
-}
-
-void MsnComponent::prefOk() {
-    if (m_medium) m_medium->preferences.ok();
-}
-
-int32_t MsnComponent::prefApply() {
-    if (m_medium) m_medium->preferences.apply();
-    return 0;
-}
-
-void MsnComponent::prefCancel() {
-    if (m_medium) m_medium->preferences.cancel();
-}
-
-PrefEntry* MsnComponent::getPrefEntries() { return m_medium ? m_medium->preferences.entries() : nullptr; }
 
 }  // namespace msn
