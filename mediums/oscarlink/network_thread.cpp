@@ -1,4 +1,4 @@
-// Starting and stopping the network thread.
+// The network thread's body.
 #include "network_thread.h"
 
 #include "winbase.h"
@@ -6,38 +6,33 @@
 
 namespace oscar {
 
-void NetworkThread::stop() {
-    if (!m_thread.running()) return;
-    m_core.requestStop();
-    m_thread.join();
-}
+namespace {
 
-void NetworkThread::autoConnect(OscarPref enabled, OscarPref account, const char* failure) {
-    OscarSettings& settings = m_core.settings();
+void autoConnect(OscarCore& core, OscarPref enabled, OscarPref account, const char* failure) {
+    OscarSettings& settings = core.settings();
     std::string name = settings.prefs.getPrefString(account);
     if (!settings.prefs.getPrefInt(enabled) || name == "-") return;
     medium::SavedAccount* saved = settings.accounts.findSavedAccount(name);
     if (!medium::isFound(saved)) return;
     std::string password = saved->password.value_or("");
-    OscarCore::Guard guard(m_core);
-    if (!m_core.createSession(guard, saved->name.c_str(), password.c_str(), "Tessivar User"))
-        m_core.outbox().messageBoxWithoutSession(failure, "Error", BOX_PLAIN);
+    OscarCore::Guard guard(core);
+    if (!core.createSession(guard, saved->name.c_str(), password.c_str(), "Tessivar User"))
+        core.outbox().messageBoxWithoutSession(failure, "Error", BOX_PLAIN);
 }
 
-void NetworkThread::run() {
+}  // namespace
+
+void runNetworkThread(OscarCore& core) {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 0), &data) != 0) {
-        m_core.outbox().messageBoxWithoutSession(
-            "Tessivar requires at least WinSock 2.0.  Please upgrade your version of WinSock before continuing!  "
-            "Thanks.",
-            "Fatal Winsock Error", BOX_PLAIN);
-        m_core.outbox().flush();
+        core.outbox().messageBoxWithoutSession(medium::kWinSockTooOld, medium::kWinSockTooOldCaption, BOX_PLAIN);
+        core.outbox().flush();
         return;
     }
     tvSrand(static_cast<unsigned>(tvTime(nullptr)));
-    autoConnect(AUTO_CONNECT_AIM, AUTO_CONNECT_AIM_SN, "Error creating AIM connection.");
-    autoConnect(AUTO_CONNECT_ICQ, AUTO_CONNECT_ICQ_UIN, "Error creating ICQ connection.");
-    m_core.runNetworkLoop();
+    autoConnect(core, AUTO_CONNECT_AIM, AUTO_CONNECT_AIM_SN, "Error creating AIM connection.");
+    autoConnect(core, AUTO_CONNECT_ICQ, AUTO_CONNECT_ICQ_UIN, "Error creating ICQ connection.");
+    core.runNetworkLoop();
     WSACleanup();
 }
 

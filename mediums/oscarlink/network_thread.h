@@ -7,25 +7,12 @@
 
 namespace oscar {
 
-class NetworkThread {
+// The thread's body (it starts WinSock, then the loop).
+void runNetworkThread(OscarCore& core);
+
+class NetworkThread : public medium::NetworkThread<OscarCore> {
 public:
-    explicit NetworkThread(OscarCore& core) : m_core(core) {}
-    ~NetworkThread() { stop(); }
-    NetworkThread(const NetworkThread&) = delete;
-    NetworkThread& operator=(const NetworkThread&) = delete;
-
-    bool start() { return m_thread.start([this] { run(); }); }
-    // Raises the stop flag and waits until the loop has ended, serving the
-    // loop's sends to this thread meanwhile; from the network thread itself
-    // it only raises the flag.
-    void stop();
-
-private:
-    void run();
-    void autoConnect(OscarPref enabled, OscarPref account, const char* failure);
-
-    OscarCore& m_core;
-    medium::LoopThread m_thread;
+    explicit NetworkThread(OscarCore& core) : medium::NetworkThread<OscarCore>(core, runNetworkThread) {}
 };
 
 }  // namespace oscar
