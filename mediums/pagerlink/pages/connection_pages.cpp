@@ -3,6 +3,7 @@
 #include "connection_pages.h"
 
 #include "connect_events.h"
+#include "host_pages.h"
 #include "pagerlink_resource_ids.h"
 #include "winuser.h"
 
@@ -43,13 +44,10 @@ void rememberAccount(PagerCore& core, const std::string& id, const std::string& 
 ConnectionPage::ConnectionPage(PageContext& context) : PageWindow(context, IDD_CONNECTION_PAGE) {}
 
 int32_t ConnectionPage::show(bool show, HWND parent) {
-    if (!exists()) {
-        if (!create(parent)) return 0;
-        SetWindowPos(m_window, nullptr, 7, 95, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
-    bool wasVisible = visible();
-    ShowWindow(m_window, show ? SW_SHOW : SW_HIDE);
-    return wasVisible ? 1 : 0;
+    return medium::showManagerPage(m_window, show, [&] {
+        create(parent);
+        return m_window;
+    });
 }
 
 // The saved accounts, the one last signed on chosen (its name as it was
@@ -143,14 +141,13 @@ int32_t ConnectionPage::result(int32_t chosen) {
 WizardPage::WizardPage(PageContext& context) : PageWindow(context, IDD_WIZARD_PAGE) {}
 
 int32_t WizardPage::show(bool show, HWND parent) {
-    if (show) {
-        if (create(parent)) ShowWindow(m_window, SW_SHOW);
-        return 0;
-    }
-    if (!exists()) return 0;
-    if (int32_t refused = validate()) return refused;
-    ShowWindow(m_window, SW_HIDE);
-    return 0;
+    return medium::showWizardPage(
+        m_window, show,
+        [&] {
+            create(parent);
+            return m_window;
+        },
+        [&] { return validate(); });
 }
 
 int32_t WizardPage::validate() {

@@ -5,6 +5,7 @@
 
 #include "dialog_placement.h"
 #include "control_text.h"
+#include "host_pages.h"
 #include "resource_ids.h"
 #include "shellapi.h"
 #include "winuser.h"
@@ -47,21 +48,13 @@ bool createSession(MsnCore& core, const std::string& login, const std::string& p
 // ---- The Connection Manager's page -------------------------------------------
 
 int32_t ConnectionPage::show(bool show, HWND parent) {
-    if (!m_page) {
-        m_page = CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_CONNECTION_PAGE), parent, &ConnectionPage::proc,
-                                   reinterpret_cast<LPARAM>(this));
-        if (!m_page) return 0;
-        SetWindowPos(m_page, nullptr, 7, 95, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
-    bool wasVisible = IsWindowVisible(m_page) != FALSE;
-    ShowWindow(m_page, show ? SW_SHOW : SW_HIDE);
-    return wasVisible ? 1 : 0;
+    return medium::showManagerPage(m_page, show, [&] {
+        return CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_CONNECTION_PAGE), parent, &ConnectionPage::proc,
+                                 reinterpret_cast<LPARAM>(this));
+    });
 }
 
-void ConnectionPage::destroy() {
-    if (m_page) DestroyWindow(m_page);
-    m_page = nullptr;
-}
+void ConnectionPage::destroy() { medium::destroyPage(m_page); }
 
 INT_PTR CALLBACK ConnectionPage::proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
@@ -176,17 +169,10 @@ int32_t ConnectionPage::result(int32_t chosen) {
 // ---- The connection wizard's page ----------------------------------------------
 
 int32_t WizardPage::show(bool show, HWND parent) {
-    if (show) {
-        if (!m_page)
-            m_page = CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_WIZARD_PAGE), parent, medium::emptyDialogProc,
-                                       0);
-        if (m_page) ShowWindow(m_page, SW_SHOW);
-        return 0;
-    }
-    if (!m_page) return 0;
-    if (int32_t refused = check()) return refused;
-    ShowWindow(m_page, SW_HIDE);
-    return 0;
+    return medium::showWizardPage(
+        m_page, show,
+        [&] { return CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_WIZARD_PAGE), parent, medium::emptyDialogProc, 0); },
+        [&] { return check(); });
 }
 
 int32_t WizardPage::check() {
@@ -226,9 +212,6 @@ int32_t WizardPage::ok() {
     return 0;
 }
 
-void WizardPage::destroy() {
-    if (m_page) DestroyWindow(m_page);
-    m_page = nullptr;
-}
+void WizardPage::destroy() { medium::destroyPage(m_page); }
 
 }  // namespace msn
