@@ -53,13 +53,6 @@ void PagerOutbox::awayCleared(const PagerSession& session) {
 }
 
 void PagerOutbox::message(TalkEventNumber event, int32_t cid, const std::string& name, const std::string& text,
-                          int32_t windowId) {
-    queue([event, cid, name, text, windowId](medium::MediumRoutes& routes) {
-        routes.sendMessage(event, cid, name.c_str(), text.c_str(), MEDIUM_YAHOO, windowId);
-    });
-}
-
-void PagerOutbox::message(TalkEventNumber event, int32_t cid, const std::string& name, const std::string& text,
                           std::shared_ptr<const int32_t> windowId) {
     queue([event, cid, name, text, windowId](medium::MediumRoutes& routes) {
         routes.sendMessage(event, cid, name.c_str(), text.c_str(), MEDIUM_YAHOO, *windowId);
@@ -73,44 +66,10 @@ void PagerOutbox::buddyEvent(const PagerSession& session, const SessionBuddy& bu
     });
 }
 
-void PagerOutbox::rekey(const std::string& oldKey, const std::string& displayName, const std::string& newKey) {
-    queue([oldKey, displayName, newKey](medium::MediumRoutes& routes) {
-        routes.sendRekey(oldKey.c_str(), displayName.c_str(), newKey.c_str(), MEDIUM_YAHOO);
-    });
-}
-
-void PagerOutbox::newBuddyEntry(const std::string& group, const std::string& buddy, const std::string& key,
-                                const std::string& displayName) {
-    queue([group, buddy, key, displayName](medium::MediumRoutes& routes) {
-        routes.sendNewBuddyEntry(group.c_str(), buddy.c_str(), key.c_str(), MEDIUM_YAHOO, displayName.c_str());
-    });
-}
-
-void PagerOutbox::buddyItemMenu(const std::string& key, HMENU menu) {
-    if (!menu) return;
-    queue([key, menu](medium::MediumRoutes& routes) {
-        routes.setBuddyItemMenu(-1, MEDIUM_YAHOO, key.c_str(), -1, ITEM_MENU_BUDDY_ROW, menu);
-    });
-}
-
 void PagerOutbox::talkItemMenu(int32_t cid, const std::string& name, int32_t flags, HMENU menu) {
     if (!menu) return;
     queue([cid, name, flags, menu](medium::MediumRoutes& routes) {
         routes.setTalkItemMenu(cid, MEDIUM_YAHOO, name.c_str(), -1, flags, menu);
-    });
-}
-
-void PagerOutbox::selfEvent(int32_t cid, SelfEventAction action, const std::string& text, int32_t value,
-                            const std::string& text2) {
-    queue([number = m_componentNumber, cid, action, text, value, text2](medium::MediumRoutes& routes) {
-        routes.sendSelfEvent(number, cid, action, text.c_str(), value, text2.empty() ? nullptr : text2.c_str());
-    });
-}
-
-void PagerOutbox::openConversation(int32_t cid, const std::string& name, bool detached, bool byUser,
-                                   std::function<void(int32_t windowId)> opened) {
-    queue([cid, name, detached, byUser, opened = std::move(opened)](medium::MediumRoutes& routes) {
-        opened(routes.openConversation(cid, name.c_str(), MEDIUM_YAHOO, detached, byUser));
     });
 }
 

@@ -55,13 +55,6 @@ void MsnOutbox::awayCleared(const MsnSession& session) {
     statusIndicator(session, STATUS_NOT_MARKED, "You are currently marked as away.");
 }
 
-void MsnOutbox::message(TalkEventNumber event, int32_t cid, const std::string& name, const std::string& text,
-                        int32_t windowId) {
-    queue([event, cid, name, text, windowId](medium::MediumRoutes& routes) {
-        routes.sendMessage(event, cid, name.c_str(), text.c_str(), MEDIUM_MSN, windowId);
-    });
-}
-
 void MsnOutbox::buddyEvent(const MsnSession& session, const KnownBuddy& buddy, BuddyEventNumber event,
                            int32_t idle) {
     queue([cid = session.cid, key = buddy.buddyKey, label = session.connectionLabel(), event,
@@ -70,44 +63,10 @@ void MsnOutbox::buddyEvent(const MsnSession& session, const KnownBuddy& buddy, B
     });
 }
 
-void MsnOutbox::rekey(const std::string& oldKey, const std::string& displayName, const std::string& newKey) {
-    queue([oldKey, displayName, newKey](medium::MediumRoutes& routes) {
-        routes.sendRekey(oldKey.c_str(), displayName.c_str(), newKey.c_str(), MEDIUM_MSN);
-    });
-}
-
-void MsnOutbox::newBuddyEntry(const std::string& group, const std::string& buddy, const std::string& key,
-                              const std::string& displayName) {
-    queue([group, buddy, key, displayName](medium::MediumRoutes& routes) {
-        routes.sendNewBuddyEntry(group.c_str(), buddy.c_str(), key.c_str(), MEDIUM_MSN, displayName.c_str());
-    });
-}
-
-void MsnOutbox::buddyItemMenu(const std::string& key, HMENU menu) {
-    if (!menu) return;
-    queue([key, menu](medium::MediumRoutes& routes) {
-        routes.setBuddyItemMenu(-1, MEDIUM_MSN, key.c_str(), -1, ITEM_MENU_BUDDY_ROW, menu);
-    });
-}
-
 void MsnOutbox::talkItemMenu(int32_t cid, const std::string& name, int32_t windowId, int32_t flags, HMENU menu) {
     if (!menu) return;
     queue([cid, name, windowId, flags, menu](medium::MediumRoutes& routes) {
         routes.setTalkItemMenu(cid, MEDIUM_MSN, name.empty() ? nullptr : name.c_str(), windowId, flags, menu);
-    });
-}
-
-void MsnOutbox::selfEvent(int32_t cid, SelfEventAction action, const std::string& text, int32_t value,
-                          const std::string& text2) {
-    queue([number = m_componentNumber, cid, action, text, value, text2](medium::MediumRoutes& routes) {
-        routes.sendSelfEvent(number, cid, action, text.c_str(), value, text2.empty() ? nullptr : text2.c_str());
-    });
-}
-
-void MsnOutbox::openConversation(int32_t cid, const std::string& name, bool detached, bool byUser,
-                                 std::function<void(int32_t windowId)> opened) {
-    queue([cid, name, detached, byUser, opened = std::move(opened)](medium::MediumRoutes& routes) {
-        opened(routes.openConversation(cid, name.c_str(), MEDIUM_MSN, detached, byUser));
     });
 }
 
