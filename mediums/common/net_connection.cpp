@@ -90,6 +90,16 @@ ReceiveResult NetConnection::receive(std::string& into, size_t limit) {
     return m_error == WSAEWOULDBLOCK ? ReceiveResult::WouldBlock : ReceiveResult::Failed;
 }
 
+ReceiveResult NetConnection::receiveCycle(std::string& into) {
+    const size_t start = into.size();
+    ReceiveResult result = ReceiveResult::WouldBlock;
+    while (into.size() - start < kReadPerCycle) {
+        result = receive(into, kReadPerCycle - (into.size() - start));
+        if (result != ReceiveResult::Data) break;
+    }
+    return result;
+}
+
 void NetConnection::close() {
     if (m_socket == INVALID_SOCKET) return;
     flush();

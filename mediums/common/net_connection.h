@@ -60,6 +60,12 @@ public:
 
     // Appends at most `limit` waiting bytes to `into`.
     ReceiveResult receive(std::string& into, size_t limit);
+    // A network loop's read of this connection in one cycle: what is waiting,
+    // appended to `into` up to kReadPerCycle bytes, so that one busy peer
+    // cannot starve the rest. The result of the last receive (Data when the
+    // cycle's share ran out first).
+    static constexpr size_t kReadPerCycle = 256 * 1024;
+    ReceiveResult receiveCycle(std::string& into);
 
     // The WinSock error of the last failed call.
     int lastError() const { return m_error; }

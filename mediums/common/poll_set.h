@@ -41,6 +41,16 @@ public:
     bool writable(size_t index) const { return m_entries[index].revents & POLLOUT; }
     // A connect that failed, or a stream in error.
     bool failed(size_t index) const { return m_entries[index].revents & POLLERR; }
+    // Calls serve(entry, readable, writable, failed) for each of `watched`
+    // (records that keep the `index` add() gave) whose socket the last wait
+    // found ready, in order.
+    template <class Entry, class Serve>
+    void serveReady(const std::vector<Entry>& watched, Serve&& serve) const {
+        for (const Entry& entry : watched) {
+            bool isReadable = readable(entry.index), isWritable = writable(entry.index), hasFailed = failed(entry.index);
+            if (isReadable || isWritable || hasFailed) serve(entry, isReadable, isWritable, hasFailed);
+        }
+    }
 
     // Ends the current wait, or the next one when none is under way.
     void wake();

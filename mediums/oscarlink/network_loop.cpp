@@ -19,9 +19,6 @@ namespace {
 
 constexpr time_t kRequestLifetime = 60;
 constexpr time_t kKeepAliveInterval = 60;
-// Bytes read from one connection per cycle, so one busy peer cannot starve
-// the rest.
-constexpr size_t kReadPerCycle = 256 * 1024;
 // A timer that stays due although its work was done (it cannot be done yet)
 // is looked at again after this long rather than at once.
 constexpr int kStillDueMs = 1000;
@@ -85,13 +82,9 @@ void OscarCore::runCycle(int waitLimitMs) {
         return;
     }
     if (ready == 0) return;
-    for (const Watched& entry : watched) {
-        bool readable = m_poll.readable(entry.index);
-        bool writable = m_poll.writable(entry.index);
-        bool failed = m_poll.failed(entry.index);
-        if (readable || writable || failed)
-            handleReadiness(*entry.session, *entry.connection, readable, writable, failed);
-    }
+    m_poll.serveReady(watched, [&](const Watched& entry, bool readable, bool writable, bool failed) {
+        handleReadiness(*entry.session, *entry.connection, readable, writable, failed);
+    });
 }
 
 // Every socket of the sessions at work: a connecting one until its connect
@@ -322,11 +315,7 @@ void OscarCore::onProxyReadable(Session& session, Connection& connection) {
 
 void OscarCore::onReadable(Session& session, Connection& connection) {
     std::string bytes;
-    medium::ReceiveResult result = medium::ReceiveResult::WouldBlock;
-    while (bytes.size() < kReadPerCycle) {
-        result = connection.net.receive(bytes, kReadPerCycle - bytes.size());
-        if (result != medium::ReceiveResult::Data) break;
-    }
+    medium::ReceiveResult result = connection.net.receiveCycle(bytes);
     connection.received.append(bytes.data(), bytes.size());
     // What came before a close still counts.
     processFrames(*this, session, connection);

@@ -13,7 +13,6 @@ namespace yahoo {
 
 namespace {
 
-constexpr size_t kReadPerCycle = 256 * 1024;
 constexpr const char* kBuddyNotice =
     "Your Yahoo! buddies have been received from the Yahoo! server and added to Tessivar's buddy list under the "
     "\"Yahoo Imports\" group.  Remember, Yahoo! buddies are stored on the server!  Should you choose to remove this "
@@ -147,11 +146,7 @@ void PagerCore::handleExchange(PagerSession& session, HttpExchange& exchange, bo
     }
     if (!readable) return;
     std::string bytes;
-    medium::ReceiveResult result = medium::ReceiveResult::WouldBlock;
-    while (bytes.size() < kReadPerCycle) {
-        result = exchange.net.receive(bytes, kReadPerCycle - bytes.size());
-        if (result != medium::ReceiveResult::Data) break;
-    }
+    medium::ReceiveResult result = exchange.net.receiveCycle(bytes);
     exchange.received += bytes.size();
     if (exchange.received > kHttpReplyLimit) {
         failExchange(session, exchange, "Fatal Error: The account web server's answer is too long.");

@@ -16,9 +16,6 @@ namespace yahoo {
 
 namespace {
 
-// Bytes read from one connection per cycle, so one busy peer cannot starve
-// the rest.
-constexpr size_t kReadPerCycle = 256 * 1024;
 // The debug file of packets of the newer protocol version stops growing here.
 constexpr long kDumpLimit = 1024 * 1024;
 constexpr const char* kDumpPath = "c:\\yahoo.v2";
@@ -88,17 +85,13 @@ void PagerCore::runCycle(int waitLimitMs) {
         }
         return;
     }
-    for (const Watched& entry : watched) {
-        bool readable = m_poll.readable(entry.index);
-        bool writable = m_poll.writable(entry.index);
-        bool failed = m_poll.failed(entry.index);
-        if (!readable && !writable && !failed) continue;
+    m_poll.serveReady(watched, [&](const Watched& entry, bool readable, bool writable, bool failed) {
         if (entry.exchange) {
             handleExchange(*entry.session, *entry.exchange, readable, writable, failed);
         } else if (entry.session->generation == entry.generation) {
             handlePager(*entry.session, readable, writable, failed);
         }
-    }
+    });
 }
 
 // Every connection at work: a pager connection while it connects or is
@@ -286,11 +279,7 @@ void PagerCore::handlePager(PagerSession& session, bool readable, bool writable,
 void PagerCore::onPagerReadable(PagerSession& session) {
     uint32_t generation = session.generation;
     std::string bytes;
-    medium::ReceiveResult result = medium::ReceiveResult::WouldBlock;
-    while (bytes.size() < kReadPerCycle) {
-        result = session.net.receive(bytes, kReadPerCycle - bytes.size());
-        if (result != medium::ReceiveResult::Data) break;
-    }
+    medium::ReceiveResult result = session.net.receiveCycle(bytes);
     session.reader.append(bytes);
     // What came before a close still counts.
     ReceivedPacket packet;

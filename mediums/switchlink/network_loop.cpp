@@ -14,10 +14,6 @@ namespace msn {
 
 namespace {
 
-// Bytes read from one link per cycle, so one busy peer cannot starve the
-// rest.
-constexpr size_t kReadPerCycle = 256 * 1024;
-
 constexpr const char* kSwitchboardFailed =
     "Connection to switchboard failed.  This may or may not effect a conversation you recently attempted to start.";
 
@@ -82,13 +78,10 @@ void MsnCore::runCycle(int waitLimitMs) {
         }
         return;
     }
-    for (const Watched& entry : watched) {
-        if (linkOf(*entry.session, entry.board).generation != entry.generation) continue;
-        bool readable = m_poll.readable(entry.index);
-        bool writable = m_poll.writable(entry.index);
-        bool failed = m_poll.failed(entry.index);
-        if (readable || writable || failed) handleReadiness(*entry.session, entry.board, readable, writable, failed);
-    }
+    m_poll.serveReady(watched, [&](const Watched& entry, bool readable, bool writable, bool failed) {
+        if (linkOf(*entry.session, entry.board).generation == entry.generation)
+            handleReadiness(*entry.session, entry.board, readable, writable, failed);
+    });
 }
 
 // Every link at work: a connecting one until its connect ends, a connected
@@ -308,11 +301,7 @@ void MsnCore::onReadable(MsnSession& session, Switchboard* board) {
     ServerLink& link = linkOf(session, board);
     uint32_t generation = link.generation;
     std::string bytes;
-    medium::ReceiveResult result = medium::ReceiveResult::WouldBlock;
-    while (bytes.size() < kReadPerCycle) {
-        result = link.net.receive(bytes, kReadPerCycle - bytes.size());
-        if (result != medium::ReceiveResult::Data) break;
-    }
+    medium::ReceiveResult result = link.net.receiveCycle(bytes);
     link.reader.append(bytes);
     // What came before a close still counts.
     frameAndDispatch(session, board);
