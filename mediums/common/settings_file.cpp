@@ -189,4 +189,17 @@ std::vector<std::string> readProfileNames(const SettingsFileReader& file) {
     return names;
 }
 
+void readSavedAccounts(const SettingsFileReader& file, const char* section, bool withPasswords, AccountReader read,
+                       SavedAccountList& accounts) {
+    std::vector<std::string> values = readNumberedValues(file, section, "n");
+    for (auto it = values.rbegin(); it != values.rend(); ++it) read(*it, withPasswords, accounts);
+}
+
+void writeSavedAccounts(SettingsFileWriter& file, const char* section, const SavedAccountList& accounts,
+                        bool withPasswords, AccountFormatter format) {
+    file.section(section);
+    size_t n = 0;
+    for (const SavedAccount& account : accounts) file.write(numberedKey("n", n++), format(account, withPasswords));
+}
+
 }  // namespace medium

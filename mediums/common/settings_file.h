@@ -16,6 +16,7 @@
 
 #include "pref_table.h"
 #include "record_lists.h"
+#include "saved_accounts.h"
 
 namespace medium {
 
@@ -90,5 +91,37 @@ void writeBuddyAlerts(SettingsFileWriter& file, const char* section, const Buddy
 // The names of the sections "profile 0", "profile 1"... up to the first
 // without a "name".
 std::vector<std::string> readProfileNames(const SettingsFileReader& file);
+
+// The saved accounts of a section ("n0", "n1"...), each value read into the
+// list by the medium's `read`, from the last one on: the list adds at its
+// front, so the file's order is kept. Written in the list's order, each as
+// the medium's `format` gives it.
+using AccountReader = void (*)(std::string_view value, bool withPasswords, SavedAccountList& accounts);
+using AccountFormatter = std::string (*)(const SavedAccount& account, bool withPasswords);
+void readSavedAccounts(const SettingsFileReader& file, const char* section, bool withPasswords, AccountReader read,
+                       SavedAccountList& accounts);
+void writeSavedAccounts(SettingsFileWriter& file, const char* section, const SavedAccountList& accounts,
+                        bool withPasswords, AccountFormatter format);
+
+// Every "profile N" section from the last one on, each with a profile made
+// at the list's front for its name (so the file's order is kept):
+// read(profile, section) reads the rest.
+template <class Profiles, class Read>
+void readProfiles(const SettingsFileReader& file, Profiles& profiles, Read read) {
+    std::vector<std::string> names = readProfileNames(file);
+    for (size_t n = names.size(); n-- > 0;) read(*profiles.addProfile(names[n]), numberedKey("profile ", n));
+}
+
+// A section "profile N" for each profile in the list's order, its "name"
+// first; write(profile) writes the rest.
+template <class Profiles, class Write>
+void writeProfiles(SettingsFileWriter& file, const Profiles& profiles, Write write) {
+    size_t n = 0;
+    for (const auto& profile : profiles) {
+        file.section(numberedKey("profile ", n++));
+        file.write("name", profile.name);
+        write(profile);
+    }
+}
 
 }  // namespace medium

@@ -131,6 +131,14 @@ void readAccount(std::string_view value, bool withPasswords, medium::SavedAccoun
     accounts.addSavedAccount(name, password.c_str(), profileName.c_str());
 }
 
+// "name:HEX:DNAMEprofile", or "name:DNAMEprofile" without a password saved.
+std::string formatAccount(const medium::SavedAccount& account, bool withPasswords) {
+    std::string value = account.name + ":";
+    if (withPasswords && account.password && !account.password->empty())
+        value += medium::scrambledPasswordHex(*account.password) + ":";
+    return value + "DNAME" + account.profileName;
+}
+
 // Reads one profile's "<prefix>N" entries from the running number on; the
 // number that found nothing is where the next profile starts.
 void readStringList(const SettingsFileReader& file, const std::string& section, const char* prefix,
@@ -254,27 +262,13 @@ bool OscarSettings::saveSettings(const std::string& configDirectory) const {
     if (fallbackServer != kDefaultFallbackServer) file.write(kFallbackServerKey, fallbackServer);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
-    file.section("aim accounts");
-    size_t n = 0;
-    for (const medium::SavedAccount& account : accounts) {
-        std::string value = account.name + ":";
-        if (withPasswords && account.password && !account.password->empty())
-            value += medium::scrambledPasswordHex(*account.password) + ":";
-        value += "DNAME" + account.profileName;
-        file.write(numberedKey("n", n++), value);
-    }
+    medium::writeSavedAccounts(file, "aim accounts", accounts, withPasswords, formatAccount);
+    medium::writeBuddyAlerts(file, "aim alerts", alerts);
 
-    file.section("aim alerts");
-    n = 0;
-    for (const medium::BuddyAlert& alert : alerts)
-        if (alert.saved == 1) file.write(numberedKey("r", n++), medium::formatAlertValue(alert));
-
+    // The allow and block entries are numbered on across the profiles.
     size_t allowNumber = 0;
     size_t blockNumber = 0;
-    n = 0;
-    for (const AccountProfile& profile : profiles) {
-        file.section(numberedKey("profile ", n++));
-        file.write("name", profile.name);
+    medium::writeProfiles(file, profiles, [&](const AccountProfile& profile) {
         for (const DetailKey& detail : kDetailKeys)
             if (const std::optional<std::string>& text = profile.*detail.field) file.write(detail.key, *text);
         for (const FlagKey& flag : kFlagKeys) file.writeInt(flag.key, profile.*flag.field);
@@ -283,10 +277,10 @@ bool OscarSettings::saveSettings(const std::string& configDirectory) const {
         file.write("away msg", profile.awayMessage);
         for (const medium::StringItem& item : profile.allowList) file.write(numberedKey("allow", allowNumber++), item.text);
         for (const medium::StringItem& item : profile.blockList) file.write(numberedKey("block", blockNumber++), item.text);
-    }
+    });
 
     file.section("cached buddies");
-    n = 0;
+    size_t n = 0;
     for (const medium::StringItem& item : nameHistory) {
         if (n == kSavedHistoryLength) break;
         file.write(numberedKey("b", n++), item.text);

@@ -47,9 +47,6 @@ constexpr std::array<size_t, 7> kSavedNumbers = {
 };
 constexpr std::array<size_t, 6> kSavedTexts = {AUTO_CONNECT_SN, PORT, SERVER, LAST_YAHOO_SN, WEB_HOST, WEB_PORT};
 
-using medium::numberedKey;
-using medium::readNumberedValues;
-
 }  // namespace
 
 std::string formatAccountValue(const medium::SavedAccount& account, bool withPasswords) {
@@ -93,23 +90,15 @@ void PagerSettings::loadSettings(const std::string& configDirectory) {
     SettingsFileReader file(configDirectory + kFileName);
     medium::readPrefKeys(file, kMainSection, kMainKeys, prefs);
 
-    // Each list adds at its front: reading from the last value keeps the
-    // file's order.
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
-    std::vector<std::string> values = readNumberedValues(file, "yahoo accounts", "n");
-    for (auto it = values.rbegin(); it != values.rend(); ++it) readAccountValue(*it, withPasswords, accounts);
-
+    medium::readSavedAccounts(file, "yahoo accounts", withPasswords, readAccountValue, accounts);
     medium::readBuddyAlerts(file, "yahoo alerts", alerts);
-
-    std::vector<std::string> names = medium::readProfileNames(file);
-    for (size_t n = names.size(); n-- > 0;) {
-        AccountProfile* profile = profiles.addProfile(names[n]);
-        std::string section = numberedKey("profile ", n);
-        if (auto flag = file.read(section.c_str(), "away flag")) profile->awayReply = atoi(flag->c_str());
-        if (auto flag = file.read(section.c_str(), "idle flag")) profile->idleReply = atoi(flag->c_str());
-        if (auto text = file.read(section.c_str(), "idle msg")) profile->idleMessage = *text;
-        if (auto text = file.read(section.c_str(), "away msg")) profile->awayMessage = *text;
-    }
+    medium::readProfiles(file, profiles, [&](AccountProfile& profile, const std::string& section) {
+        if (auto flag = file.read(section.c_str(), "away flag")) profile.awayReply = atoi(flag->c_str());
+        if (auto flag = file.read(section.c_str(), "idle flag")) profile.idleReply = atoi(flag->c_str());
+        if (auto text = file.read(section.c_str(), "idle msg")) profile.idleMessage = *text;
+        if (auto text = file.read(section.c_str(), "away msg")) profile.awayMessage = *text;
+    });
 }
 
 bool PagerSettings::saveSettings(const std::string& configDirectory) const {
@@ -118,22 +107,14 @@ bool PagerSettings::saveSettings(const std::string& configDirectory) const {
     medium::writePrefKeys(file, kMainKeys, kSavedNumbers, kSavedTexts, prefs);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
-    file.section("yahoo accounts");
-    size_t n = 0;
-    for (const medium::SavedAccount& account : accounts)
-        file.write(numberedKey("n", n++), formatAccountValue(account, withPasswords));
-
+    medium::writeSavedAccounts(file, "yahoo accounts", accounts, withPasswords, formatAccountValue);
     medium::writeBuddyAlerts(file, "yahoo alerts", alerts);
-
-    n = 0;
-    for (const AccountProfile& profile : profiles) {
-        file.section(numberedKey("profile ", n++));
-        file.write("name", profile.name);
+    medium::writeProfiles(file, profiles, [&](const AccountProfile& profile) {
         file.writeInt("away flag", profile.awayReply);
         file.writeInt("idle flag", profile.idleReply);
         file.write("idle msg", profile.idleMessage);
         file.write("away msg", profile.awayMessage);
-    }
+    });
     return file.commit(configDirectory + kFileName);
 }
 

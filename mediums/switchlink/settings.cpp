@@ -146,21 +146,14 @@ void MsnSettings::loadSettings(const std::string& configDirectory) {
     SettingsFileReader file(configDirectory + kFileName);
     medium::readPrefKeys(file, kMainSection, kMainKeys, prefs);
 
-    // Each list adds at its front: reading from the last value keeps the
-    // file's order.
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
-    std::vector<std::string> values = readNumberedValues(file, "msn accounts", "n");
-    for (auto it = values.rbegin(); it != values.rend(); ++it) readAccountValue(*it, withPasswords, accounts);
-
+    medium::readSavedAccounts(file, "msn accounts", withPasswords, readAccountValue, accounts);
     medium::readBuddyAlerts(file, "msn alerts", alerts);
-
-    std::vector<std::string> names = medium::readProfileNames(file);
-    for (size_t n = names.size(); n-- > 0;) {
-        AccountProfile* profile = profiles.addProfile(names[n]);
-        std::string section = numberedKey("profile ", n);
-        values = readNumberedValues(file, section.c_str(), "reverse");
-        for (auto it = values.rbegin(); it != values.rend(); ++it) profile->reverseUsers.addStringItem(*it);
-    }
+    medium::readProfiles(file, profiles, [&](AccountProfile& profile, const std::string& section) {
+        // The list adds at its front: reading from the last value keeps the file's order.
+        std::vector<std::string> values = readNumberedValues(file, section.c_str(), "reverse");
+        for (auto it = values.rbegin(); it != values.rend(); ++it) profile.reverseUsers.addStringItem(*it);
+    });
 }
 
 bool MsnSettings::saveSettings(const std::string& configDirectory) const {
@@ -169,20 +162,12 @@ bool MsnSettings::saveSettings(const std::string& configDirectory) const {
     medium::writePrefKeys(file, kMainKeys, kSavedNumbers, kSavedTexts, prefs);
 
     bool withPasswords = prefs.getPrefInt(SAVE_PASSWORDS) != 0;
-    file.section("msn accounts");
-    size_t n = 0;
-    for (const medium::SavedAccount& account : accounts)
-        file.write(numberedKey("n", n++), formatAccountValue(account, withPasswords));
-
+    medium::writeSavedAccounts(file, "msn accounts", accounts, withPasswords, formatAccountValue);
     medium::writeBuddyAlerts(file, "msn alerts", alerts);
-
-    n = 0;
-    for (const AccountProfile& profile : profiles) {
-        file.section(numberedKey("profile ", n++));
-        file.write("name", profile.name);
+    medium::writeProfiles(file, profiles, [&](const AccountProfile& profile) {
         size_t reverse = 0;
         for (const medium::StringItem& user : profile.reverseUsers) file.write(numberedKey("reverse", reverse++), user.text);
-    }
+    });
     return file.commit(configDirectory + kFileName);
 }
 
