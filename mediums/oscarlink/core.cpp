@@ -42,13 +42,6 @@ OscarCore::~OscarCore() {
     while (!m_sessions.empty()) freeSession(m_sessions.front().get());
 }
 
-void OscarCore::requestStop() {
-    m_stop = true;
-    m_poll.wake();
-}
-
-void OscarCore::wakeLoop() { m_poll.wake(); }
-
 time_t OscarCore::now() const { return tvTime(nullptr); }
 
 // ---- Sessions ---------------------------------------------------------------

@@ -20,7 +20,7 @@
 
 #include "dialogs.h"
 #include "medium_lock.h"
-#include "poll_set.h"
+#include "network_loop.h"
 #include "record_lists.h"
 #include "records.h"
 #include "routes.h"
@@ -90,7 +90,7 @@ inline ServerAddress parseServerAddress(std::string_view value, uint16_t default
 //   thread that destroys the core frees what is left.
 // - The settings are saved by the GUI thread under a guard, or after the
 //   thread has stopped.
-class OscarCore : public medium::MediumLock {
+class OscarCore : public medium::MediumLock, public medium::NetworkLoop<OscarCore> {
 public:
     OscarCore(OscarSettings& settings, medium::RouteSink* sink, int32_t componentNumber = 0);
     ~OscarCore();
@@ -166,15 +166,11 @@ public:
     void setServicePort(uint16_t port) { m_servicePort = port; }
     uint16_t servicePort() const { return m_servicePort; }
 
-    // The network loop (network_loop.cpp), run by the network thread.
-    void runNetworkLoop();
-    // One cycle: the timed work, then one wait on every socket (at most
-    // `waitLimitMs`, -1 for none but the nearest timer), then what arrived.
+    // One cycle of the network loop (network_loop.cpp), which
+    // medium::NetworkLoop runs: the timed work, then one wait on every socket
+    // (at most `waitLimitMs`, -1 for none but the nearest timer), then what
+    // arrived.
     void runCycle(int waitLimitMs = -1);
-    // Any thread: the loop ends after its current cycle.
-    void requestStop();
-    // Any thread: the loop's wait ends, to see new sessions and queued sends.
-    void wakeLoop();
 
 private:
     struct Watched;
@@ -210,8 +206,6 @@ private:
     InterestTree m_interests;
     int32_t m_nextCid = 0;
     uint16_t m_servicePort = kServicePort;
-    medium::PollSet m_poll;  // the network thread's alone; wake() from any thread
-    std::atomic<bool> m_stop{false};
 };
 
 }  // namespace oscar

@@ -33,11 +33,6 @@ struct OscarCore::Watched {
     size_t index;
 };
 
-void OscarCore::runNetworkLoop() {
-    while (!m_stop) runCycle();
-    m_stop = false;
-}
-
 void OscarCore::runCycle(int waitLimitMs) {
     std::vector<Watched> watched;
     int timeoutMs = -1;

@@ -18,13 +18,6 @@ PagerCore::~PagerCore() {
     while (!m_sessions.empty()) freeSession(m_sessions.front().get());
 }
 
-void PagerCore::requestStop() {
-    m_stop = true;
-    m_poll.wake();
-}
-
-void PagerCore::wakeLoop() { m_poll.wake(); }
-
 time_t PagerCore::now() const { return tvTime(nullptr); }
 
 // ---- Sessions ---------------------------------------------------------------

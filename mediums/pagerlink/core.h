@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "medium_lock.h"
-#include "poll_set.h"
+#include "network_loop.h"
 #include "record_lists.h"
 #include "records.h"
 #include "routes.h"
@@ -64,7 +64,7 @@ enum AwayCode : int32_t {
 //   looked up stays valid across its cycle; another thread's pointer from a
 //   lookup is valid while its guard lives. Once the thread has ended, the
 //   thread that destroys the core frees what is left.
-class PagerCore : public medium::MediumLock {
+class PagerCore : public medium::MediumLock, public medium::NetworkLoop<PagerCore> {
 public:
     PagerCore(PagerSettings& settings, medium::RouteSink* sink, int32_t componentNumber = 0);
     ~PagerCore();
@@ -133,15 +133,11 @@ public:
     // `keep`.
     void clearReplyFlags(Locked, int32_t keep = 0);
 
-    // The network loop (network_loop.cpp), run by the network thread.
-    void runNetworkLoop();
-    // One cycle: the timed work, then one wait on every socket (at most
-    // `waitLimitMs`, -1 for none but the nearest timer), then what arrived.
+    // One cycle of the network loop (network_loop.cpp), which
+    // medium::NetworkLoop runs: the timed work, then one wait on every socket
+    // (at most `waitLimitMs`, -1 for none but the nearest timer), then what
+    // arrived.
     void runCycle(int waitLimitMs = -1);
-    // Any thread: the loop ends after its current cycle.
-    void requestStop();
-    // Any thread: the loop's wait ends, to see new sessions and queued sends.
-    void wakeLoop();
     // Frees every session, sending the logoff packet of those still up.
     void freeAll();
 
@@ -185,8 +181,6 @@ private:
     medium::ImWindowList m_windows;
     int32_t m_nextCid = 0;
     int32_t m_noticeShown = 0;  // the Buddy Notice of the configuration being read
-    medium::PollSet m_poll;     // the network thread's alone; wake() from any thread
-    std::atomic<bool> m_stop{false};
 };
 
 }  // namespace yahoo

@@ -31,11 +31,6 @@ struct PagerCore::Watched {
     size_t index;
 };
 
-void PagerCore::runNetworkLoop() {
-    while (!m_stop) runCycle();
-    m_stop = false;
-}
-
 void PagerCore::runCycle(int waitLimitMs) {
     std::vector<Watched> watched;
     time_t nearest = medium::kNoTimer;

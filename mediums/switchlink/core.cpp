@@ -20,13 +20,6 @@ MsnCore::~MsnCore() {
     while (!m_sessions.empty()) freeSession(m_sessions.front().get());
 }
 
-void MsnCore::requestStop() {
-    m_stop = true;
-    m_poll.wake();
-}
-
-void MsnCore::wakeLoop() { m_poll.wake(); }
-
 time_t MsnCore::now() const { return tvTime(nullptr); }
 
 // ---- Sessions ---------------------------------------------------------------

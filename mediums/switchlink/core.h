@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "medium_lock.h"
-#include "poll_set.h"
+#include "network_loop.h"
 #include "records.h"
 #include "routes.h"
 #include "settings.h"
@@ -56,7 +56,7 @@ inline constexpr time_t kIdleSeconds = 1800;
 //   looked up stays valid across its cycle; another thread's pointer from a
 //   lookup is valid while its guard lives. Once the thread has ended, the
 //   thread that destroys the core frees what is left.
-class MsnCore : public medium::MediumLock {
+class MsnCore : public medium::MediumLock, public medium::NetworkLoop<MsnCore> {
 public:
     MsnCore(MsnSettings& settings, medium::RouteSink* sink, int32_t componentNumber = 0);
     ~MsnCore();
@@ -111,15 +111,11 @@ public:
     // free to ask for another.
     void closeSwitchboard(MsnSession& session, Switchboard& board);
 
-    // The network loop (network_loop.cpp), run by the network thread.
-    void runNetworkLoop();
-    // One cycle: the timed work, then one wait on every socket (at most
-    // `waitLimitMs`, -1 for none but the nearest timer), then what arrived.
+    // One cycle of the network loop (network_loop.cpp), which
+    // medium::NetworkLoop runs: the timed work, then one wait on every socket
+    // (at most `waitLimitMs`, -1 for none but the nearest timer), then what
+    // arrived.
     void runCycle(int waitLimitMs = -1);
-    // Any thread: the loop ends after its current cycle.
-    void requestStop();
-    // Any thread: the loop's wait ends, to see new sessions and queued sends.
-    void wakeLoop();
 
 private:
     struct Watched;
@@ -154,8 +150,6 @@ private:
     TransactionIds m_ids;
     int32_t m_importNoticeShown = 0;
     int32_t m_nextCid = 0;
-    medium::PollSet m_poll;  // the network thread's alone; wake() from any thread
-    std::atomic<bool> m_stop{false};
 };
 
 }  // namespace msn

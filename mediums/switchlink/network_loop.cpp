@@ -30,11 +30,6 @@ struct MsnCore::Watched {
     size_t index;
 };
 
-void MsnCore::runNetworkLoop() {
-    while (!m_stop) runCycle();
-    m_stop = false;
-}
-
 void MsnCore::runCycle(int waitLimitMs) {
     std::vector<Watched> watched;
     time_t nearest = medium::kNoTimer;
