@@ -341,6 +341,11 @@ LRESULT Tooltip::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == kShowTimer) show();
         else if (wParam == kPopTimer) pop();
         return 0;
+    case WM_CREATE:
+        // A tip takes its size from its text when it shows; until then it
+        // has no pixels, whatever size its creator asked for.
+        SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return Control::handle(message, wParam, lParam);
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_ERASEBKGND: return 1;
