@@ -3,8 +3,61 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace {
+
+// Rows of a list mostly show the same few pictures (every buddy row the same
+// state icons), so each distinct set of images with their rectangles is kept
+// once, shared by the slots that show it and freed with the last of them.
+class SharedPictures {
+public:
+    // Points slot at the shared copy of its images and rectangles.
+    void share(IconSlot& slot)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Pictures& pictures = m_sets[keyOf(slot)];
+        if (pictures.users++ == 0) {
+            pictures.images.assign(slot.images, slot.images + slot.imageCount);
+            pictures.rects.assign(slot.sourceRects, slot.sourceRects + slot.imageCount);
+        }
+        slot.images = pictures.images.data();
+        slot.sourceRects = pictures.rects.data();
+    }
+
+    void release(const IconSlot& slot)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_sets.find(keyOf(slot));
+        if (found != m_sets.end() && --found->second.users == 0)
+            m_sets.erase(found);
+    }
+
+private:
+    struct Pictures {
+        std::vector<HBITMAP> images;
+        std::vector<RECT> rects;
+        int users = 0;
+    };
+
+    static std::string keyOf(const IconSlot& slot)
+    {
+        const auto count = static_cast<size_t>(slot.imageCount);
+        std::string key(reinterpret_cast<const char*>(slot.images), count * sizeof(HBITMAP));
+        key.append(reinterpret_cast<const char*>(slot.sourceRects), count * sizeof(RECT));
+        return key;
+    }
+
+    std::mutex m_mutex;  // guards m_sets: lists may live on several threads
+    std::map<std::string, Pictures> m_sets;
+};
+
+SharedPictures& sharedPictures()
+{
+    static SharedPictures pictures;
+    return pictures;
+}
 
 IconSlot* copySlots(const IconSlot* slots, int32_t& count)
 {
@@ -22,20 +75,16 @@ IconSlot* copySlots(const IconSlot* slots, int32_t& count)
             slot.sourceRects = nullptr;
             continue;
         }
-        slot.images = new HBITMAP[slot.imageCount];
-        slot.sourceRects = new RECT[slot.imageCount];
-        std::copy_n(slots[i].images, slot.imageCount, slot.images);
-        std::copy_n(slots[i].sourceRects, slot.imageCount, slot.sourceRects);
+        sharedPictures().share(slot);
     }
     return copy;
 }
 
 void freeSlots(IconSlot* slots, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        delete[] slots[i].images;
-        delete[] slots[i].sourceRects;
-    }
+    for (int i = 0; i < count; ++i)
+        if (slots[i].imageCount > 0)
+            sharedPictures().release(slots[i]);
     delete[] slots;
 }
 

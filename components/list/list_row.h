@@ -8,8 +8,10 @@
 
 #include "route_list.h"
 
-// A deep copy of item: icon arrays and text are the list's own, bitmaps stay
-// shared. Negative counts become 0 and masks are cleared.
+// A deep copy of item: icon slots and text are the list's own, bitmaps stay
+// the caller's, and each slot's image and rectangle arrays are shared with
+// every other slot of the same pictures. Negative counts become 0 and masks
+// are cleared.
 ListItem* copyListItem(const ListItem& item);
 void freeListItem(ListItem* item);
 
