@@ -10,6 +10,7 @@
 #include "core.h"
 #include "dialogs.h"
 #include "medium_component.h"
+#include "menu_resources.h"
 #include "network_thread.h"
 #include "pages/connection_pages.h"
 #include "pages/preference_pages.h"
@@ -39,18 +40,19 @@ struct PagerParts {
     // created at once already has its console menu.
     void begin() {
         PagerMenus& menus = core.menus();
-        auto popup = [&](int id) {
-            HMENU menu = LoadMenu(pageContext.module, MAKEINTRESOURCE(id));
-            return menu ? GetSubMenu(menu, 0) : nullptr;
-        };
-        menus.console = popup(IDM_CONSOLE);
-        menus.buddyRow = popup(IDM_BUDDY_ROW);
-        menus.buddyRowAlert = popup(IDM_BUDDY_ROW_ALERT);
+        menus.console = loadedMenus.popup(pageContext.module, IDM_CONSOLE);
+        menus.buddyRow = loadedMenus.popup(pageContext.module, IDM_BUDDY_ROW);
+        menus.buddyRowAlert = loadedMenus.popup(pageContext.module, IDM_BUDDY_ROW_ALERT);
     }
 
     // The sessions still up sent their logoff; the pages and dialogs are
-    // destroyed.
-    void end() { dialogs.destroyAll(); }
+    // destroyed, then the menus.
+    void end() {
+        dialogs.destroyAll();
+        PagerCore::Guard guard(core);
+        loadedMenus.destroy();
+        core.menus() = PagerMenus{};
+    }
 
     void onEvent(int32_t event, void* payload);
     void showSelfEvent(const SelfEventRecord& record);
@@ -65,6 +67,7 @@ struct PagerParts {
     WizardPage wizardPage;
     BuddyWizardPage buddyWizardPage;
     NetworkThread thread;
+    medium::MenuResources loadedMenus;
 };
 
 void PagerParts::onEvent(int32_t event, void* payload) {

@@ -17,12 +17,7 @@ const char* const kIcqTopics[51] = {
 };
 
 void ComponentMenus::load(HINSTANCE module, OscarMenus& menus) {
-    auto popup = [&](int id) -> HMENU {
-        HMENU loaded = LoadMenu(module, MAKEINTRESOURCE(id));
-        if (!loaded) return nullptr;
-        m_loaded.push_back(loaded);
-        return GetSubMenu(loaded, 0);
-    };
+    auto popup = [&](int id) { return m_loaded.popup(module, id); };
     menus.aimConsole = popup(IDM_AIM_CONSOLE);
     menus.icqConsole = popup(IDM_ICQ_CONSOLE);
     menus.icqConsoleAuth = popup(IDM_ICQ_CONSOLE_AUTH);
@@ -37,8 +32,7 @@ void ComponentMenus::load(HINSTANCE module, OscarMenus& menus) {
 }
 
 void ComponentMenus::destroy(OscarMenus& menus, HMENU& interests) {
-    for (HMENU loaded : m_loaded) DestroyMenu(loaded);
-    m_loaded.clear();
+    m_loaded.destroy();
     if (menus.icqTopics) DestroyMenu(menus.icqTopics);
     if (interests) DestroyMenu(interests);
     interests = nullptr;

@@ -4,8 +4,7 @@
 // service's list built).
 #pragma once
 
-#include <vector>
-
+#include "menu_resources.h"
 #include "routes.h"
 #include "windef.h"
 
@@ -23,7 +22,7 @@ public:
     void destroy(OscarMenus& menus, HMENU& interests);
 
 private:
-    std::vector<HMENU> m_loaded;  // the resource menus, whose first popups are attached
+    medium::MenuResources m_loaded;  // the resource menus, whose first popups are attached
 };
 
 }  // namespace oscar

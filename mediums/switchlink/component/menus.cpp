@@ -7,12 +7,7 @@
 namespace msn {
 
 void ComponentMenus::load(HINSTANCE module, MsnMenus& menus) {
-    auto popup = [&](int id) -> HMENU {
-        HMENU loaded = LoadMenu(module, MAKEINTRESOURCE(id));
-        if (!loaded) return nullptr;
-        m_loaded.push_back(loaded);
-        return GetSubMenu(loaded, 0);
-    };
+    auto popup = [&](int id) { return m_loaded.popup(module, id); };
     menus.console = popup(IDM_CONSOLE);
     menus.conversation = popup(IDM_CONVERSATION);
     menus.blockedConversation = popup(IDM_BLOCKED_CONVERSATION);
@@ -21,8 +16,7 @@ void ComponentMenus::load(HINSTANCE module, MsnMenus& menus) {
 }
 
 void ComponentMenus::destroy(MsnMenus& menus) {
-    for (HMENU loaded : m_loaded) DestroyMenu(loaded);
-    m_loaded.clear();
+    m_loaded.destroy();
     menus = MsnMenus{};
 }
 

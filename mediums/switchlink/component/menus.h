@@ -2,8 +2,7 @@
 // network thread starts and kept until the component unloads.
 #pragma once
 
-#include <vector>
-
+#include "menu_resources.h"
 #include "routes.h"
 #include "windef.h"
 
@@ -17,7 +16,7 @@ public:
     void destroy(MsnMenus& menus);
 
 private:
-    std::vector<HMENU> m_loaded;
+    medium::MenuResources m_loaded;
 };
 
 }  // namespace msn
