@@ -5,29 +5,14 @@
 
 #include <string>
 
-#include "fuzz_support.h"
 #include "settings.h"
-
-namespace {
-
-std::string saveAndRead(const msn::MsnSettings& settings, const std::string& directory) {
-    if (!settings.saveSettings(directory)) __builtin_trap();
-    return fuzz::readScratchFile("switchlink.ini");
-}
-
-}  // namespace
+#include "settings_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string directory = fuzz::scratchDirectory() + "/";
-    fuzz::writeScratchFile("switchlink.ini", data, size);
-
-    msn::MsnSettings first;
-    first.loadSettings(directory);
-    first.proxySettings();
-    std::string saved = saveAndRead(first, directory);
-
-    msn::MsnSettings second;
-    second.loadSettings(directory);
-    if (saveAndRead(second, directory) != saved) __builtin_trap();  // a value changed across a save and a load
+    fuzz::checkSettingsRoundTrip<msn::MsnSettings>("switchlink.ini", data, size,
+                                                   [](msn::MsnSettings& settings, const std::string& directory) {
+                                                       settings.loadSettings(directory);
+                                                       settings.proxySettings();
+                                                   });
     return 0;
 }

@@ -5,28 +5,12 @@
 
 #include <string>
 
-#include "fuzz_support.h"
 #include "settings.h"
-
-namespace {
-
-std::string saveAndRead(const yahoo::PagerSettings& settings, const std::string& directory) {
-    if (!settings.saveSettings(directory)) __builtin_trap();
-    return fuzz::readScratchFile("pagerlink.ini");
-}
-
-}  // namespace
+#include "settings_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string directory = fuzz::scratchDirectory() + "/";
-    fuzz::writeScratchFile("pagerlink.ini", data, size);
-
-    yahoo::PagerSettings first;
-    first.loadSettings(directory);
-    std::string saved = saveAndRead(first, directory);
-
-    yahoo::PagerSettings second;
-    second.loadSettings(directory);
-    if (saveAndRead(second, directory) != saved) __builtin_trap();  // a value changed across a save and a load
+    fuzz::checkSettingsRoundTrip<yahoo::PagerSettings>(
+        "pagerlink.ini", data, size,
+        [](yahoo::PagerSettings& settings, const std::string& directory) { settings.loadSettings(directory); });
     return 0;
 }
