@@ -6,6 +6,7 @@
 
 #include "buddy_import.h"
 #include "control_text.h"
+#include "host_pages.h"
 #include "resource_ids.h"
 #include "winuser.h"
 
@@ -67,8 +68,7 @@ int32_t BuddyWizardPage::show(int32_t mode, HWND parent, const char* group, cons
 }
 
 void BuddyWizardPage::destroy() {
-    if (m_page) DestroyWindow(m_page);
-    m_page = nullptr;
+    medium::destroyPage(m_page);
     m_template = 0;
 }
 

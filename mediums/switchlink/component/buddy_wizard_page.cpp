@@ -2,6 +2,7 @@
 #include "buddy_wizard_page.h"
 
 #include "commands.h"
+#include "host_pages.h"
 #include "resource_ids.h"
 #include "winuser.h"
 
@@ -28,10 +29,7 @@ int32_t BuddyWizardPage::show(int32_t mode, HWND parent, const char* group, cons
     return 0;
 }
 
-void BuddyWizardPage::destroy() {
-    if (m_page) DestroyWindow(m_page);
-    m_page = nullptr;
-}
+void BuddyWizardPage::destroy() { medium::destroyPage(m_page); }
 
 INT_PTR CALLBACK BuddyWizardPage::proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
