@@ -1,7 +1,6 @@
 // Thread queues: sent messages (same thread and across threads), posted
 // messages, GetMessage/PeekMessage and dispatching.
 #include <chrono>
-#include <thread>
 
 #include "internal/clock.h"
 #include "internal/display.h"
@@ -12,8 +11,6 @@
 
 namespace platform::user {
 namespace {
-
-constexpr int kSpinMicroseconds = 50;
 
 // The sent messages this thread is serving for other threads, innermost last.
 thread_local std::vector<std::shared_ptr<SentMessage>> t_serving;
@@ -249,16 +246,6 @@ void wakeQueue(ThreadQueue& queue, UINT arrivedKinds) {
 }
 
 void waitForSignal(ThreadQueue& queue, Lock& lock, uint64_t seen, std::optional<uint64_t> timeoutMs) {
-    // A reply or a request from another thread often follows within
-    // microseconds: spin briefly before sleeping, which saves two scheduler
-    // wake-ups per cross-thread round trip.
-    lock.unlock();
-    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicroseconds);
-    for (int i = 0; queue.signals.load(std::memory_order_acquire) == seen; ++i) {
-        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= spinUntil) break;
-        __builtin_ia32_pause();
-    }
-    lock.lock();
     if (queue.signals.load(std::memory_order_acquire) != seen) return;
     if (display::isDesktop()) return sleepOnDisplay(queue, lock, seen, timeoutMs);
     ++queue.waiting;

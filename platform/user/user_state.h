@@ -70,7 +70,7 @@ struct ThreadQueue {
     int waiting = 0;                     // how many waits of this thread are blocked
     UINT arrived = 0;                    // QS_* kinds queued since the thread last looked at its queue
     uint64_t lookedAtMs = 0;             // when it last looked (timers due later are new)
-    std::atomic<uint64_t> signals{0};  // counts wake-ups, so a waiter can spin on it briefly
+    std::atomic<uint64_t> signals{0};  // counts wake-ups, so a waiter sees one that came after it looked
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{};
     // With the desktop, a sleeping thread waits on this eventfd beside the
