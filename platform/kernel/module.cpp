@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "internal/last_error.h"
@@ -23,12 +25,18 @@ struct LoadedModule {
     void* library;
     int references;
     DLLMAIN entry;
+    uint64_t generation;  // tells this load from a later one at the same address
+    // GetProcAddress's answers (null for a name the module lacks): the host
+    // looks an export up on every routed event, and checking that a symbol
+    // is the module's own walks the dynamic linker's tables.
+    std::unordered_map<std::string, void*> symbols;
 };
 
 struct Loader {
     std::recursive_mutex loading;  // one LoadLibrary/FreeLibrary at a time; DllMain may load more
-    std::mutex table;              // short lookups, never held across DllMain
+    std::mutex table;              // guards modules and nextGeneration; short lookups, never held across DllMain
     std::map<uintptr_t, LoadedModule> modules;
+    uint64_t nextGeneration = 0;
 };
 
 Loader& loader() {
@@ -159,7 +167,7 @@ HMODULE WINAPI LoadLibrary(LPCSTR fileName) {
     DLLMAIN entry;
     {
         std::lock_guard table(l.table);
-        auto [it, first] = l.modules.try_emplace(base, LoadedModule{library, 0, nullptr});
+        auto [it, first] = l.modules.try_emplace(base, LoadedModule{library, 0, nullptr, ++l.nextGeneration, {}});
         if (++it->second.references > 1) {
             dlclose(library);  // the table keeps one dlopen reference per module
             return reinterpret_cast<HMODULE>(base);
@@ -200,9 +208,29 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     // Names below 0x10000 are ordinals, which shared libraries do not have.
     if (!name || reinterpret_cast<uintptr_t>(name) < 0x10000) return error::set(ERROR_PROC_NOT_FOUND), nullptr;
+    const auto base = reinterpret_cast<uintptr_t>(module);
+    Loader& l = loader();
+    std::optional<uint64_t> generation;  // set for a module LoadLibrary loaded
+    {
+        std::lock_guard table(l.table);
+        if (const auto it = l.modules.find(base); it != l.modules.end()) {
+            const auto known = it->second.symbols.find(name);
+            if (known != it->second.symbols.end()) {
+                if (!known->second) return error::set(ERROR_PROC_NOT_FOUND), nullptr;
+                return reinterpret_cast<FARPROC>(known->second);
+            }
+            generation = it->second.generation;
+        }
+    }
     void* library = libraryOf(module);
     if (!library) return error::set(ERROR_INVALID_HANDLE), nullptr;
-    void* symbol = ownSymbol(library, reinterpret_cast<uintptr_t>(module), name);
+    // Outside the table lock: dlsym and dladdr take the dynamic linker's lock.
+    void* symbol = ownSymbol(library, base, name);
+    if (generation) {
+        std::lock_guard table(l.table);
+        const auto it = l.modules.find(base);
+        if (it != l.modules.end() && it->second.generation == *generation) it->second.symbols.emplace(name, symbol);
+    }
     if (!symbol) return error::set(ERROR_PROC_NOT_FOUND), nullptr;
     return reinterpret_cast<FARPROC>(symbol);
 }

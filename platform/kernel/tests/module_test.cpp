@@ -89,6 +89,11 @@ TEST_F(Modules, LookupsAnswerMissingForAbsentExportsAndModules) {
     EXPECT_EQ(GetProcAddress(beta, "create"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
     EXPECT_EQ(GetProcAddress(beta, "LoadLibrary"), nullptr);  // the platform's export, not beta's
+    // Asked again, the module's remembered answers are the same.
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(beta, "create"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    EXPECT_EQ(exportAs<int (*)()>(GetProcAddress(beta, "betaValue")), betaValue);
     EXPECT_EQ(GetProcAddress(nullptr, "betaValue"), nullptr);
     EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(0x1234), "betaValue"), nullptr);
 
