@@ -130,48 +130,41 @@ void ListWindow::moveTo(const RECT& rect)
     repaint();
 }
 
-namespace {
-
-// Sum of the total heights of siblings before index, walking from the nearer end.
-int heightBefore(const std::vector<ListRow*>& siblings, size_t index, int allChildren)
+// Whether a new row shows in the view: its top is the top of its top-level
+// row, counted from the first visible row, plus the rows above it within that
+// row's subtree. Each walk stops at the view's bottom, so an add costs the
+// rows in view (and those scrolled past), not the rows of its level.
+bool ListWindow::addIsVisible(const ListRow* row) const
 {
-    int sum = 0;
-    if (index <= siblings.size() / 2) {
-        for (size_t i = 0; i < index; ++i)
-            sum += siblings[i]->totalHeight;
-        return sum;
-    }
-    for (size_t i = index; i < siblings.size(); ++i)
-        sum += siblings[i]->totalHeight;
-    return allChildren - sum;
-}
-
-}  // namespace
-
-// Whether a new row at place among its siblings shows in the view: its top
-// within the view is the top of its top-level row, counted from the first
-// visible row, plus its offset inside that row's subtree.
-bool ListWindow::addIsVisible(ListRow* row, size_t place) const
-{
-    int offset = 0;
-    ListRow* at = row;
-    while (at->parent) {
-        ListRow* parent = at->parent;
-        if (!parent->item->expanded)
+    std::vector<const ListRow*> path;  // the row, its parent, ..., its top-level row
+    for (const ListRow* at = row; at; at = at->parent) {
+        if (at != row && !at->item->expanded)
             return false;
-        const auto& siblings = parent->children;
-        size_t index = at == row ? place : std::find(siblings.begin(), siblings.end(), at) - siblings.begin();
-        offset += parent->ownHeight + heightBefore(siblings, index, parent->totalHeight - parent->ownHeight);
-        at = parent;
+        path.push_back(at);
     }
-    int topIndex = static_cast<int>(std::find(m_rows.begin(), m_rows.end(), at) - m_rows.begin());
-    if (topIndex < m_scroll.firstVisible)
-        return true;  // the rows in view move down by one
+    const ListRow* top = path.back();
+    const size_t first = std::min(static_cast<size_t>(std::max(m_scroll.firstVisible, 0)), m_rows.size());
+    const auto firstShown = m_rows.begin() + static_cast<std::ptrdiff_t>(first);
+    if (std::find(m_rows.begin(), firstShown, top) != firstShown)
+        return true;  // above the view: the rows in view move down by one
+    const int height = m_port->clientHeight();
     int y = -m_scroll.hidden;
-    int height = m_port->clientHeight();
-    for (int i = std::max(m_scroll.firstVisible, 0); i < topIndex && y < height; ++i)
+    for (size_t i = first; i < m_rows.size() && m_rows[i] != top; ++i) {
+        if (y >= height)
+            return false;
         y += m_rows[i]->totalHeight;
-    y += offset;
+    }
+    for (size_t level = path.size() - 1; level > 0; --level) {
+        const ListRow* parent = path[level];
+        y += parent->ownHeight;
+        for (const ListRow* sibling : parent->children) {
+            if (y >= height)
+                return false;
+            if (sibling == path[level - 1])
+                break;
+            y += sibling->totalHeight;
+        }
+    }
     return y < height && y + row->ownHeight > 0;
 }
 
@@ -192,8 +185,10 @@ int ListWindow::addItem(const ListItem& item)
     } else if (item.position < 0) {
         bool sorted = item.isGroup ? m_options.sortGroups : m_options.sortItems;
         if (sorted) {
-            auto greater = std::find_if(level.begin(), level.end(), [&item](const ListRow* row) {
-                return compareRowText(row->item->text, item.text) > 0;
+            // After every row whose text is not greater: a sorted level keeps
+            // equal texts in the order they came.
+            auto greater = std::partition_point(level.begin(), level.end(), [&item](const ListRow* row) {
+                return compareRowText(row->item->text, item.text) <= 0;
             });
             place = greater - level.begin();
         } else if (item.position != -1) {
@@ -222,7 +217,7 @@ int ListWindow::addItem(const ListItem& item)
     if (!m_port->addTool(copy->id))
         m_port->reportToolError();
     contentChanged();
-    if (addIsVisible(row, place))
+    if (addIsVisible(row))
         repaint();
     return copy->id;
 }

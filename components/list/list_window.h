@@ -57,6 +57,8 @@ public:
     const ListScroll& scroll() const { return m_scroll; }
     int contentHeight() const { return m_contentHeight; }
     const std::vector<ListRow*>& rows() const { return m_rows; }
+    // Every row at every level.
+    size_t rowCount() const { return m_rowsById.size(); }
     ListRow* findRow(int32_t id) const;
 
 private:
@@ -83,7 +85,7 @@ private:
     // of sight repaints nothing.
     bool isShown(const ListRow* row) const;
     void repaintIfShown(const ListRow* row);
-    bool addIsVisible(ListRow* row, size_t place) const;
+    bool addIsVisible(const ListRow* row) const;
     void forget(ListRow* row, int topIndex);
     std::vector<ListRow*>& levelOf(ListRow* row);
     int changeStructure(ListRow* row, const ListItem& command);

@@ -144,4 +144,51 @@ TEST_F(ListScrolling, RemovalBringsThePositionBackIntoRange)
     EXPECT_EQ(lastEvent(LIST_EVENT_CONTENT_HEIGHT), 200);
 }
 
+// A new row repaints the list only when it lands in the view, or above it
+// (which moves the rows in view down).
+TEST_F(ListScrolling, AddRepaintsOnlyWhenTheNewRowShows)
+{
+    record.sortItems = 1;
+    createList();
+    add("top", -1, -1, 1);  // groups are appended, not sorted
+    const int group = add("group", -1, -1, 1);
+    setExpanded(group, 1);
+    std::vector<int> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(add(((i < 10 ? "b0" : "b") + std::to_string(i)).c_str(), group));
+    setExpanded(rows[1], 1);
+    add("entry", rows[1]);
+    setExpanded(rows[28], 1);
+    const int collapsed = add("collapsed", -1, -1, 1);
+    // Rows of 20 in a client of 200: top at 0, group, b00, b01, its entry,
+    // b02 at 100 ... b05 at 160, b06 at 180, b07 below the view.
+    struct Case {
+        int scrolledTo;
+        const char* text;
+        int parent;
+        int position;
+        bool repainted;
+    };
+    const Case cases[] = {
+        {0, "b005", group, -1, true},  // sorted in after b00, at 60
+        {0, "b051", group, -1, true},  // at 180, the last row in view
+        {0, "b061", group, -1, false}, // at 200, just below it
+        {0, "b25x", group, -1, false},
+        {0, "second entry", rows[1], -1, true},
+        {0, "deep entry", rows[28], -1, false},
+        {0, "hidden", collapsed, -1, false},
+        {340, "b005", group, -1, false},  // scrolled past within its group
+        {340, "b161", group, -1, true},   // at 400 of the view's 340..540
+        {340, "first", -1, -2, true},     // a top-level row above the view
+        {340, "late", -1, -1, false},     // appended below it
+    };
+    for (const Case& test : cases) {
+        command(LIST_VIEW, LIST_VIEW_SCROLL_TO, test.scrolledTo);
+        const int before = log.repaints;
+        const int id = add(test.text, test.parent, test.position, test.parent == -1 ? 1 : 0);
+        EXPECT_EQ(log.repaints > before, test.repainted) << test.scrolledTo << " " << test.text;
+        remove(id);
+    }
+}
+
 }  // namespace
