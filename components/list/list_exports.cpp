@@ -101,6 +101,12 @@ int32_t listTestRows(HWND listWindow, char* buffer, int32_t size)
     return static_cast<int32_t>(text.size());
 }
 
+int32_t listTestRowCount(HWND listWindow)
+{
+    ListWindow* list = component().findByHandle(listWindow);
+    return list ? static_cast<int32_t>(list->rowCount()) : 0;
+}
+
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
@@ -164,3 +170,4 @@ static_assert(std::is_same_v<decltype(&unload), UnloadFn>);
 static_assert(std::is_same_v<decltype(&addCompPtr), AddCompPtrFn>);
 static_assert(std::is_same_v<decltype(&listTestRows), ListTestRowsFn>);
 static_assert(std::is_same_v<decltype(&listTestRowRect), ListTestRowRectFn>);
+static_assert(std::is_same_v<decltype(&listTestRowCount), ListTestRowCountFn>);

@@ -20,3 +20,8 @@ typedef int32_t (*ListTestRowsFn)(HWND listWindow, char* buffer, int32_t size);
 // text; false when no shown row has it. The rectangle may start above the
 // window when the row is partly scrolled off.
 typedef int32_t (*ListTestRowRectFn)(HWND listWindow, const char* text, RECT* rect);
+
+// listTestRowCount(listWindow): how many rows the list holds at every level,
+// collapsed ones included (0 for a window that is no list); cheap enough to
+// ask often while a client fills the list.
+typedef int32_t (*ListTestRowCountFn)(HWND listWindow);

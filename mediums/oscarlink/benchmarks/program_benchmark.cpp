@@ -7,9 +7,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "buddy_program.h"
 #include "fake_server.h"
+#include "list_test_hooks.h"
 #include "route_talk.h"
 #include "settings.h"
 #include "talk_view.h"
@@ -26,10 +28,20 @@ double residentMegabytes() {
     return 0;
 }
 
+// The rows that are the roster's buddies (buddy1, buddy2, ... under their
+// group and buddy rows).
+int buddyRows(const std::vector<std::string>& rows) {
+    int found = 0;
+    for (const std::string& row : rows) {
+        const size_t text = row.find_first_not_of(' ');
+        if (text != std::string::npos && row.compare(text, 5, "buddy") == 0) ++found;
+    }
+    return found;
+}
+
 // Goal at 5,000: 0.3 s and 32 MB.
 void StartToSignedOnWithListShown(benchmark::State& state) {
     const int buddies = static_cast<int>(state.range(0));
-    const std::string lastBuddy = "buddy" + std::to_string(buddies);
     FakeOscarServer server({"--account", "me:secret"});
     if (!server.ready() || !server.configure("roster-many me Buddies " + std::to_string(buddies))) {
         state.SkipWithError("the fake server did not start");
@@ -50,30 +62,39 @@ void StartToSignedOnWithListShown(benchmark::State& state) {
         settings.saveSettings(program.userDir());
 
         // The program serves its own messages meanwhile, as it does for a
-        // user; the list is read on its thread now and then.
+        // user, while the clock moves on for its timers.
         const auto start = std::chrono::steady_clock::now();
         std::chrono::duration<double> elapsed{};
         program.program.run("", [&](HWND main) {
             const buddy_test::Session session(main, program.program.dir);
             const oscar::testing::TalkView talk(program.program.dir);
+            const auto rowCount = reinterpret_cast<ListTestRowCountFn>(reinterpret_cast<void*>(
+                GetProcAddress(GetModuleHandle((program.program.dir + "list.dll").c_str()), "listTestRowCount")));
             const auto deadline = start + std::chrono::seconds(30);
             // The medium tells the server its buddies once it has read the
-            // roster; from then on the list (whose reading is not free) is
-            // read every 5 ms until it holds the last buddy.
+            // roster; from then on the list's row count (read on its thread
+            // each millisecond, and cheap) says when every buddy may be in.
+            // The rows themselves, whose reading is not free, are read then.
             const std::string told = "BUDDYLIST me total=" + std::to_string(buddies);
-            for (bool listed = false; !listed;) {
+            for (int step = 0;; ++step) {
                 if (std::chrono::steady_clock::now() > deadline) {
                     shown = false;
                     return;
                 }
                 testapi::advanceClock(1);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
-                if (server.count(told) < runs + 1 || !talk.consoleSays(MEDIUM_AIM, 0, "successfully connected"))
-                    continue;
-                testapi::runOnWindowThread(main, [&] { listed = !buddy_test::rowOf(session.rows(), lastBuddy).empty(); });
-                if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (step % 5 != 0 || server.count(told) < runs + 1) continue;
+                int32_t rows = 0;
+                testapi::runOnWindowThread(main, [&] { rows = rowCount(session.listWindow()); });
+                if (rows < buddies) continue;
+                const auto filled = std::chrono::steady_clock::now();
+                bool listed = false;
+                testapi::runOnWindowThread(main, [&] { listed = buddyRows(session.rows()) == buddies; });
+                if (listed && talk.consoleSays(MEDIUM_AIM, 0, "successfully connected")) {
+                    elapsed = filled - start;
+                    break;
+                }
             }
-            elapsed = std::chrono::steady_clock::now() - start;
             if (resident == 0) resident = residentMegabytes();  // the first run's: later ones add libraries
         });
         state.SetIterationTime(elapsed.count());
