@@ -14,6 +14,7 @@
 
 #include "internal/last_error.h"
 #include "internal/module.h"
+#include "internal/module_release.h"
 #include "internal/path.h"
 #include "winbase.h"
 
@@ -202,6 +203,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
     }
     if (released.entry) released.entry(module, DLL_PROCESS_DETACH, nullptr);
     dlclose(released.library);
+    platform::module::forgetClassesOf(module);
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "internal/module_release.h"
 #include "user_state.h"
 
 namespace platform::user {
@@ -83,6 +84,13 @@ ATOM WINAPI RegisterClass(const WNDCLASS* wc) {
 }
 
 ATOM WINAPI RegisterClassEx(const WNDCLASSEX* wc) { return wc ? registerClass(*wc) : 0; }
+
+void platform::module::forgetClassesOf(HMODULE module) {
+    if (!module) return;
+    State& s = state();
+    Lock lock(s.mutex);
+    std::erase_if(s.classes, [&](const std::shared_ptr<WindowClass>& c) { return c->instance == module; });
+}
 
 BOOL WINAPI UnregisterClass(LPCSTR className, HINSTANCE instance) {
     if (!className) return FALSE;

@@ -69,6 +69,31 @@ TEST_F(Modules, LoadAttachesOnceAndLastReleaseDetachesBeforeUnmapping) {
     EXPECT_FALSE(FreeLibrary(first));
 }
 
+TEST_F(Modules, AReleasedLibrarysWindowClassesGoWithItsCode) {
+    HMODULE alpha = LoadLibrary(alphaPath.c_str());
+    ASSERT_NE(alpha, nullptr);
+    auto registerAlphaClass = exportAs<ATOM (*)()>(GetProcAddress(alpha, "registerAlphaClass"));
+    ASSERT_NE(registerAlphaClass, nullptr);
+    ASSERT_NE(registerAlphaClass(), 0);
+    WNDCLASS found{};
+    EXPECT_TRUE(GetClassInfo(alpha, "AlphaWindow", &found));
+    ASSERT_TRUE(FreeLibrary(alpha));
+
+    // Neither its name nor a window of it may reach the unmapped procedure,
+    // and a later load registers it anew.
+    EXPECT_FALSE(GetClassInfo(alpha, "AlphaWindow", &found));
+    EXPECT_FALSE(GetClassInfo(nullptr, "AlphaWindow", &found));
+    EXPECT_EQ(CreateWindowEx(0, "AlphaWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, alpha, nullptr), nullptr);
+    HMODULE again = LoadLibrary(alphaPath.c_str());
+    ASSERT_NE(again, nullptr);
+    registerAlphaClass = exportAs<ATOM (*)()>(GetProcAddress(again, "registerAlphaClass"));
+    EXPECT_NE(registerAlphaClass(), 0);
+    HWND window = CreateWindowEx(0, "AlphaWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, again, nullptr);
+    EXPECT_NE(window, nullptr);
+    DestroyWindow(window);
+    EXPECT_TRUE(FreeLibrary(again));
+}
+
 TEST_F(Modules, ProbeLoadAndReleaseOfTwoLibrariesKeepsTheirOrder) {
     HMODULE alpha = LoadLibrary(alphaPath.c_str());
     HMODULE beta = LoadLibrary(betaPath.c_str());

@@ -21,3 +21,18 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" HINSTANCE alphaInstance() { return attachedAs; }
+
+namespace {
+LRESULT CALLBACK alphaWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+}  // namespace
+
+// A window class of this library's own, whose procedure lives in its code.
+extern "C" ATOM registerAlphaClass() {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &alphaWindowProc;
+    windowClass.hInstance = attachedAs;
+    windowClass.lpszClassName = "AlphaWindow";
+    return RegisterClass(&windowClass);
+}
