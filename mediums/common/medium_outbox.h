@@ -1,10 +1,8 @@
-// The sends every medium whose sessions are all of one medium number routes
-// alike, and the queue they go through: senders queue while holding the
-// medium's lock; the queue is delivered once the lock is released, in
-// queued order (RouteQueue), since the thread that serves a synchronous
-// send may itself be waiting for that lock. Each queued send keeps its own
-// copies of the texts. A medium's outbox adds the sends that read its
-// sessions.
+// A medium's routed sends and the queue they go through: senders queue
+// while holding the medium's lock; the queue is delivered once the lock is
+// released, in queued order (RouteQueue), since the thread that serves a
+// synchronous send may itself be waiting for that lock. Each queued send
+// keeps its own copies of the texts.
 #pragma once
 
 #include <stdint.h>
@@ -18,13 +16,33 @@
 
 namespace medium {
 
-class MediumOutbox {
+// What every medium's outbox is built on: the queue, and the component
+// number its self events and consoles carry.
+class OutboxQueue {
 public:
-    // `mediumNumber`: the medium every send carries (route_talk.h).
-    MediumOutbox(RouteSink* sink, int32_t mediumNumber) : m_queue(sink), m_mediumNumber(mediumNumber) {}
+    explicit OutboxQueue(RouteSink* sink) : m_queue(sink) {}
 
     void setComponentNumber(int32_t number) { m_componentNumber = number; }
     int32_t componentNumber() const { return m_componentNumber; }
+
+    // Delivers what is queued, in order. Never call it with the lock held.
+    void flush() { m_queue.deliver(); }
+
+protected:
+    void queue(RouteQueue::Send send) { m_queue.queue(std::move(send)); }
+
+    int32_t m_componentNumber = 0;
+
+private:
+    RouteQueue m_queue;
+};
+
+// The sends alike in every medium whose sessions are all of one medium
+// number; a medium's outbox adds those that read its sessions.
+class MediumOutbox : public OutboxQueue {
+public:
+    // `mediumNumber`: the medium every send carries (route_talk.h).
+    MediumOutbox(RouteSink* sink, int32_t mediumNumber) : OutboxQueue(sink), m_mediumNumber(mediumNumber) {}
 
     void message(TalkEventNumber event, int32_t cid, const std::string& name, const std::string& text,
                  int32_t windowId);
@@ -41,16 +59,7 @@ public:
     void openConversation(int32_t cid, const std::string& name, bool detached, bool byUser,
                           std::function<void(int32_t windowId)> opened);
 
-    // Delivers what is queued, in order. Never call it with the lock held.
-    void flush() { m_queue.deliver(); }
-
-protected:
-    void queue(RouteQueue::Send send) { m_queue.queue(std::move(send)); }
-
-    int32_t m_componentNumber = 0;
-
 private:
-    RouteQueue m_queue;
     const int32_t m_mediumNumber;
 };
 

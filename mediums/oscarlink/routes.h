@@ -1,8 +1,6 @@
 // Everything the medium routes to the conversation component, the buddy list
-// and itself, by session. Senders queue here while holding the medium's
-// lock; the queue is delivered once the lock is released, in queued order
-// (medium::RouteQueue), since the thread that serves a synchronous send may
-// itself be waiting for that lock.
+// and itself, by session, through the queue medium::OutboxQueue keeps
+// (medium_outbox.h says how it is delivered).
 #pragma once
 
 #include <stdint.h>
@@ -10,9 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "medium_outbox.h"
 #include "route_buddy.h"
 #include "route_talk.h"
-#include "route_queue.h"
 #include "self_message_box.h"
 #include "windef.h"
 
@@ -52,11 +50,10 @@ struct OscarMenus {
     }
 };
 
-class RouteOutbox {
+// Its sessions are AIM's or ICQ's: each send names the medium.
+class RouteOutbox : public medium::OutboxQueue {
 public:
-    explicit RouteOutbox(medium::RouteSink* sink) : m_queue(sink) {}
-    void setComponentNumber(int32_t number) { m_componentNumber = number; }
-    int32_t componentNumber() const { return m_componentNumber; }
+    explicit RouteOutbox(medium::RouteSink* sink) : OutboxQueue(sink) {}
 
     void printToConsole(const Session& session, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void printToWindow(const Session& session, const std::string& window, const char* format, ...)
@@ -94,15 +91,8 @@ public:
     // dialog fills.
     void later(std::function<void()> work);
 
-    // Delivers what is queued, in order. Never call it with the lock held.
-    void flush() { m_queue.deliver(); }
-
 private:
     void queueSelfEvent(int32_t cid, int32_t action, const std::string& text, int32_t value, const std::string& text2);
-    void queue(medium::RouteQueue::Send send) { m_queue.queue(std::move(send)); }
-
-    medium::RouteQueue m_queue;
-    int32_t m_componentNumber = 0;
 };
 
 }  // namespace oscar
