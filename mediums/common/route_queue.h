@@ -8,6 +8,11 @@
 // it. A send made while serving a delivery on the same thread is delivered
 // after the one being served, not inside it.
 //
+// Sends queued in a row are handed to the sink together (one hand-over to
+// the GUI thread for all of them), except those queued alone: a self event
+// may answer its sender early and let it go on while the GUI thread waits
+// in a message box, which only a send of its own can do.
+//
 // queue() and deliver() may be called from any thread; deliver() only with
 // no lock of the medium held.
 #pragma once
@@ -28,14 +33,21 @@ public:
     void setSink(RouteSink* sink);
 
     void queue(Send send);
+    void queueAlone(Send send);
     // Delivers what is queued, in order, unless another delivery is under
     // way; that one delivers it then.
     void deliver();
 
 private:
+    struct Queued {
+        Send send;
+        bool alone;
+    };
+    void deliverBatch(std::vector<Queued>& batch);
+
     std::mutex m_mutex;  // guards m_queue, m_delivering and the sink
     MediumRoutes m_routes;
-    std::vector<Send> m_queue;
+    std::vector<Queued> m_queue;
     bool m_delivering = false;
 };
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "route_buddy.h"
+#include "winbase.h"
 #include "winuser.h"
 
 namespace medium {
@@ -17,15 +18,60 @@ std::string formatTextLine(const char* format, va_list values) {
     return line;
 }
 
+namespace {
+
+constexpr const char* kHandOverClass = "Tessivar Medium Routes";
+constexpr UINT kRunSends = WM_APP;  // lParam: the std::function<void()> to run
+
+LRESULT CALLBACK handOverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kRunSends) return DefWindowProc(window, message, wParam, lParam);
+    (*reinterpret_cast<const std::function<void()>*>(lParam))();
+    return 0;
+}
+
+}  // namespace
+
+HostWindowSink::HostWindowSink(HWND hostWindow, HINSTANCE module) : m_hostWindow(hostWindow) {
+    if (!module || !hostWindow || GetWindowThreadProcessId(hostWindow, nullptr) != GetCurrentThreadId()) return;
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &handOverProc;
+    windowClass.hInstance = module;
+    windowClass.lpszClassName = kHandOverClass;
+    RegisterClass(&windowClass);  // once per module; the class goes when the module does
+    m_handOver = CreateWindowEx(0, kHandOverClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+}
+
+HostWindowSink::~HostWindowSink() {
+    if (m_handOver) DestroyWindow(m_handOver);
+}
+
 LRESULT HostWindowSink::deliver(RouteHeader& header, void* record) {
     return SendMessage(m_hostWindow, WM_ROUTE_EVENT, reinterpret_cast<WPARAM>(&header),
                        reinterpret_cast<LPARAM>(record));
+}
+
+void HostWindowSink::deliverTogether(const std::function<void()>& sends) {
+    if (!m_handOver || GetWindowThreadProcessId(m_handOver, nullptr) == GetCurrentThreadId()) return sends();
+    bool ran = false;
+    const std::function<void()> run = [&] {
+        ran = true;
+        sends();
+    };
+    SendMessage(m_handOver, kRunSends, 0, reinterpret_cast<LPARAM>(&run));
+    if (!ran) sends();  // the GUI thread is gone: each send finds out by itself, as alone
 }
 
 LRESULT MediumRoutes::route(const char* target, int32_t event, int32_t number, void* record) {
     if (!m_sink) return 0;
     RouteHeader header = makeRouteHeader(target, event, number);
     return m_sink->deliver(header, record);
+}
+
+void MediumRoutes::together(const std::function<void()>& sends) {
+    if (m_sink)
+        m_sink->deliverTogether(sends);
+    else
+        sends();
 }
 
 void MediumRoutes::sendConsoleRecord(TalkEventNumber event, int32_t cid, const char* login,

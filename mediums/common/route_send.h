@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 
 #include "route.h"
@@ -21,17 +22,33 @@ class RouteSink {
 public:
     virtual ~RouteSink() = default;
     virtual LRESULT deliver(RouteHeader& header, void* record) = 0;
+    // Runs `sends`, which deliver events one after another, on the thread
+    // deliver() delivers them on; here by default.
+    virtual void deliverTogether(const std::function<void()>& sends) { sends(); }
 };
 
 // The sink every medium uses outside tests: a synchronous WM_ROUTE_EVENT to
 // the host's main window, which delivers the event on the GUI thread.
+//
+// Made on the GUI thread with the medium's module, it also keeps a hidden
+// window there, through which deliverTogether hands a whole run of sends
+// from another thread over at once: one thread switch there and back for a
+// roster of thousands of buddies instead of one per buddy, and the buddy
+// list painted once they are all in rather than after each. The events and
+// their order are the same.
 class HostWindowSink : public RouteSink {
 public:
-    explicit HostWindowSink(HWND hostWindow) : m_hostWindow(hostWindow) {}
+    explicit HostWindowSink(HWND hostWindow, HINSTANCE module = nullptr);
+    ~HostWindowSink() override;
+    HostWindowSink(const HostWindowSink&) = delete;
+    HostWindowSink& operator=(const HostWindowSink&) = delete;
+
     LRESULT deliver(RouteHeader& header, void* record) override;
+    void deliverTogether(const std::function<void()>& sends) override;
 
 private:
     HWND m_hostWindow;
+    HWND m_handOver = nullptr;  // of the GUI thread; null: each send goes over by itself
 };
 
 // Longest line printToConsole and printToWindow send, without the NUL.
@@ -50,6 +67,8 @@ public:
     void setSink(RouteSink* sink) { m_sink = sink; }
 
     LRESULT route(const char* target, int32_t event, int32_t number, void* record);
+    // Runs sends made through these routes as the sink delivers them together.
+    void together(const std::function<void()>& sends);
 
     // Talk events 20 and 21 ("aim-console" windows).
     void openConsole(int32_t cid, const char* login, int32_t componentNumber, int32_t medium, const char* title);

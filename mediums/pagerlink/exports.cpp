@@ -26,7 +26,7 @@ using namespace yahoo;
 // they before the core.
 struct PagerParts {
     explicit PagerParts(const medium::ComponentPlace& place)
-        : sink(place.hostWindow),
+        : sink(place.hostWindow, place.module),
           core(settings, &sink, place.number),
           pageContext{core, place.module, place.hostWindow},
           dialogs(core, place.module, place.hostWindow),

@@ -11,7 +11,7 @@
 namespace oscar {
 
 OscarParts::OscarParts(const medium::ComponentPlace& place)
-    : hostSink(place.hostWindow),
+    : hostSink(place.hostWindow, place.module),
       core(settings, &hostSink, place.number),
       thread(core),
       gui{core, place.module, place.hostWindow},

@@ -10,7 +10,7 @@
 namespace msn {
 
 MsnParts::MsnParts(const medium::ComponentPlace& place)
-    : hostSink(place.hostWindow),
+    : hostSink(place.hostWindow, place.module),
       core(settings, &hostSink, place.number),
       thread(core, runNetworkThread),
       gui{core, place.module, place.hostWindow, {}},
