@@ -34,7 +34,7 @@ void MediumOutbox::buddyItemMenu(const std::string& key, HMENU menu) {
 
 void MediumOutbox::selfEvent(int32_t cid, int32_t action, const std::string& text, int32_t value,
                              const std::string& text2) {
-    m_queue.queueAlone([number = m_componentNumber, cid, action, text, value, text2](MediumRoutes& routes) {
+    queueAlone([number = m_componentNumber, cid, action, text, value, text2](MediumRoutes& routes) {
         routes.sendSelfEvent(number, cid, action, text.c_str(), value, text2.empty() ? nullptr : text2.c_str());
     });
 }

@@ -30,6 +30,8 @@ public:
 
 protected:
     void queue(RouteQueue::Send send) { m_queue.queue(std::move(send)); }
+    // A self event: a message box lets the network thread go on while it is open.
+    void queueAlone(RouteQueue::Send send) { m_queue.queueAlone(std::move(send)); }
 
     int32_t m_componentNumber = 0;
 

@@ -93,8 +93,7 @@ void RouteOutbox::buddyItemMenu(int32_t medium, const std::string& key, HMENU me
 
 void RouteOutbox::queueSelfEvent(int32_t cid, int32_t action, const std::string& text, int32_t value,
                                  const std::string& text2) {
-    // Alone: a message box lets the network thread go on while it is open.
-    m_queue.queueAlone([number = m_componentNumber, cid, action, text, value, text2](medium::MediumRoutes& routes) {
+    queueAlone([number = m_componentNumber, cid, action, text, value, text2](medium::MediumRoutes& routes) {
         routes.sendSelfEvent(number, cid, action, text.empty() ? nullptr : text.c_str(), value,
                              text2.empty() ? nullptr : text2.c_str());
     });
