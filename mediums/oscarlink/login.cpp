@@ -1,10 +1,10 @@
 // Family 0x0017 - the login connection: AIM's key and MD5 digest, ICQ's
 // single login frame, the login reply with its BOS redirect, and the cookie
 // every later connection presents.
-#include <openssl/evp.h>
 #include <stdlib.h>
 
 #include "handlers.h"
+#include "md5_digest.h"
 #include "wire/tlv.h"
 
 namespace oscar {
@@ -49,10 +49,7 @@ void requestAuthKey(OscarCore& core, Session& session, Connection& connection) {
 std::string computeLoginDigest(std::string_view password, std::string_view key) {
     std::string input;
     input.append(key).append(password).append(kDigestText);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr);
-    return std::string(reinterpret_cast<const char*>(digest), length);
+    return medium::md5Digest(input);
 }
 
 // Subtype 0x0007: the authorization key.

@@ -5,10 +5,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <openssl/evp.h>
-
 #include "commands.h"
 #include "handlers.h"
+#include "md5_digest.h"
 #include "wire/url_coding.h"
 
 namespace msn {
@@ -16,13 +15,11 @@ namespace msn {
 std::string challengeResponse(std::string_view challenge, std::string_view password) {
     std::string input(challenge);
     input.append(password);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr);
+    const std::string digest = medium::md5Digest(input);
     std::string hex;
     char pair[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        snprintf(pair, sizeof pair, "%02x", digest[i]);
+    for (unsigned char byte : digest) {
+        snprintf(pair, sizeof pair, "%02x", byte);
         hex += pair;
     }
     return hex;
