@@ -39,7 +39,10 @@ int buddyRows(const std::vector<std::string>& rows) {
     return found;
 }
 
-// Goal at 5,000: 0.3 s and 32 MB.
+// Goal at 5,000: 0.3 s and 32 MB. resident_MB is the whole process's;
+// program_MB leaves out what the harness held before the program started
+// (the benchmark and test libraries, and every shared library already
+// mapped, the program's own included).
 void StartToSignedOnWithListShown(benchmark::State& state) {
     const int buddies = static_cast<int>(state.range(0));
     FakeOscarServer server({"--account", "me:secret"});
@@ -47,6 +50,7 @@ void StartToSignedOnWithListShown(benchmark::State& state) {
         state.SkipWithError("the fake server did not start");
         return;
     }
+    const double harness = residentMegabytes();
     double resident = 0;
     bool shown = true;
     size_t runs = 0;
@@ -102,6 +106,7 @@ void StartToSignedOnWithListShown(benchmark::State& state) {
     }
     if (!shown) state.SkipWithError("the list did not show every buddy");
     state.counters["resident_MB"] = resident;
+    state.counters["program_MB"] = resident - harness;
 }
 BENCHMARK(StartToSignedOnWithListShown)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
