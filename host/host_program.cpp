@@ -1,6 +1,7 @@
 // WinMain's steps, in their order.
 #include "host_program.h"
 
+#include <malloc.h>
 #include <strings.h>
 
 #include <sstream>
@@ -16,6 +17,18 @@
 #include "xml/xml_tree.h"
 
 namespace {
+
+// Every window and off-screen bitmap keeps its pixels in one large block.
+// The allocator gives such blocks their own mappings, returned when freed,
+// but raises that threshold to the size of each one freed (a window's first
+// surface or a paint buffer is soon freed), and from then on every block of
+// that size or less lands in the heap, whose pages stay resident after it
+// goes.
+// Pinning the threshold at its usual value keeps freed surfaces out of the
+// resident set.
+void keepLargeBlocksMapped() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
 
 std::string programDirectory() {
     char path[MAX_PATH + 1] = {};
@@ -51,6 +64,7 @@ bool hasUninstallSwitch(const std::string& commandLine) {
 }
 
 int runTessivar(const HostStart& start, HostServices& services) {
+    keepLargeBlocksMapped();
     skin::xml::XmlSession xmlSession;
 
     if (HWND other = FindWindow("tessivar", "Tessivar")) {
