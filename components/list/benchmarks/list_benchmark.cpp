@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "list_component.h"
 #include "testapi/user.h"
 #include "win32_list_port.h"
@@ -64,12 +67,13 @@ struct BigList {
     int32_t listId = -1;
     int32_t group = -1;
 
-    BigList()
+    explicit BigList(bool sorted = false)
     {
         ListCreateRecord record{};
         record.rect = RECT{0, 0, 200, 400};
         record.groupBoxes = 1;
         record.indent = 10;
+        record.sortItems = sorted ? 1 : 0;
         listId = component.addCompPtr(LIST_CREATE, &record);
     }
     int add(const char* text, int32_t parentId, int32_t isGroup)
@@ -106,6 +110,24 @@ void AddTenThousandRows(benchmark::State& state)
     }
 }
 BENCHMARK(AddTenThousandRows)->Unit(benchmark::kMillisecond);
+
+// A sorted list's open group filled as a server-side list comes in: buddy1,
+// buddy2, ... each sorted in among those before it.
+void AddTenThousandSortedRowsToAnOpenGroup(benchmark::State& state)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= BigList::kRows; ++i)
+        names.push_back("buddy" + std::to_string(i));
+    for (auto _ : state) {
+        BigList big(true);
+        big.group = big.add("Buddies", -1, 1);
+        big.expand();
+        for (const std::string& name : names)
+            big.add(name.c_str(), big.group, 0);
+        benchmark::DoNotOptimize(big.list().contentHeight());
+    }
+}
+BENCHMARK(AddTenThousandSortedRowsToAnOpenGroup)->Unit(benchmark::kMillisecond);
 
 void ExpandTenThousandRows(benchmark::State& state)
 {
