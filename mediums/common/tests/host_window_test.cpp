@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +91,17 @@ bool seen(const std::string& what) {
     return false;
 }
 
+// Serves the thread's messages until the condition holds, for at most ten
+// seconds.
+void pumpUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG queued;
+        while (PeekMessage(&queued, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&queued);
+    }
+}
+
 LRESULT CALLBACK orderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kPostedMarker) {
         g_seen.push_back("posted");
@@ -104,12 +116,7 @@ LRESULT CALLBACK orderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     g_seen.push_back("box");
     ReplyMessage(0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!seen("after box") && std::chrono::steady_clock::now() < deadline) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        MSG queued;
-        while (PeekMessage(&queued, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&queued);
-    }
+    pumpUntil([] { return seen("after box"); });
     g_seen.push_back("box closed");
     return 0;
 }
@@ -137,12 +144,8 @@ TEST_F(HostWindow, AnotherThreadsSendsArriveARunAtATimeAndASelfEventByItself) {
     std::thread network([&] {
         queue.deliver();
         done = true;
-        PostMessage(host, WM_NULL, 0, 0);
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    MSG message;
-    while (!done && std::chrono::steady_clock::now() < deadline && GetMessage(&message, nullptr, 0, 0))
-        DispatchMessage(&message);
+    pumpUntil([&] { return done.load(); });
     network.join();
     // The three lines came in one hand-over: the GUI thread served nothing
     // else between them. The line after the box came while the box was open.
