@@ -28,15 +28,13 @@ std::unique_ptr<BitmapObject> newBitmap(int width, int height, int bitsPerPixel)
     return b;
 }
 
-// Turns a fresh bitmap into a DIB section with the given layout.
+// Turns a fresh bitmap into a DIB section with the given layout. Bits of
+// another layout than the surface's are made when someone first asks for
+// them: most loaded images are only ever drawn.
 void makeDibSection(BitmapObject& b, bool topDown, std::vector<RGBQUAD> table) {
     b.dibSection = true;
     b.topDown = topDown;
     b.colorTable = std::move(table);
-    if (!nativeLayout(b)) {
-        b.dibBits.assign(bmp::dibStride(b.surface.width, b.bitsPerPixel) * b.surface.height, 0);
-        b.pushBits();
-    }
 }
 
 std::vector<RGBQUAD> infoTable(const BITMAPINFO* info, UINT usage) {
@@ -70,7 +68,14 @@ ModuleImageLoader& moduleLoader() {
 
 namespace platform::gdi {
 
-void* BitmapObject::bits() { return dibBits.empty() ? static_cast<void*>(surface.pixels.data()) : dibBits.data(); }
+void* BitmapObject::bits() {
+    if (!dibSection || nativeLayout(*this)) return surface.pixels.data();
+    if (dibBits.empty()) {
+        dibBits.assign(bmp::dibStride(surface.width, bitsPerPixel) * surface.height, 0);
+        pushBits();
+    }
+    return dibBits.data();
+}
 
 int BitmapObject::widthBytes() const {
     if (dibSection) return static_cast<int>(bmp::dibStride(surface.width, bitsPerPixel));
@@ -216,6 +221,7 @@ UINT WINAPI SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* col
     Guard guard(gdiLock());
     BitmapObject* b = selectedBitmap(hdc);
     if (!b || !b->dibSection || !colors || start >= b->colorTable.size()) return 0;
+    b->bits();  // the indexes, which the new colours repaint
     b->pullBits();
     const UINT n = std::min<UINT>(count, static_cast<UINT>(b->colorTable.size()) - start);
     std::copy_n(colors, n, b->colorTable.begin() + start);

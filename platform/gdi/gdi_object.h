@@ -37,7 +37,8 @@ struct BitmapObject : Object {
     bool topDown = true;
     std::vector<RGBQUAD> colorTable;
     // A DIB section whose memory layout is not the surface's (other depth or
-    // bottom-up) keeps its caller-visible bits here, converted at each use.
+    // bottom-up) keeps its caller-visible bits here, made at the first call
+    // of bits() and converted at each use from then on.
     std::vector<uint8_t> dibBits;
     std::vector<uint8_t> dibShadow;  // dibBits as last converted: unchanged bits need no conversion
     HDC selectedInto = nullptr;

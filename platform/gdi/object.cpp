@@ -1,5 +1,6 @@
 // The GDI handle table, stock objects, selection and deletion, GetObject.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 
@@ -230,8 +231,10 @@ int WINAPI GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
     switch (object->kind) {
     case ObjectKind::Bitmap: {
         auto* b = static_cast<BitmapObject*>(object);
+        // A DIB section's bits pointer only for a caller whose buffer reaches it.
+        const bool wantsBits = b->dibSection && (!buffer || size > static_cast<int>(offsetof(BITMAP, bmBits)));
         BITMAP bm{0, b->surface.width, b->surface.height, b->widthBytes(), 1, static_cast<WORD>(b->bitsPerPixel),
-                  b->dibSection ? b->bits() : nullptr};
+                  wantsBits ? b->bits() : nullptr};
         if (!b->dibSection || (buffer && size < static_cast<int>(sizeof(DIBSECTION)))) return copyOut(bm, size, buffer);
         DIBSECTION ds{};
         ds.dsBm = bm;

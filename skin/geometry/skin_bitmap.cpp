@@ -1,6 +1,7 @@
 // Skin bitmaps: loaded from file on first use as DIB sections with a palette,
 // and the lookups that hand out a background's piece of one.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "geometry/skin_geometry.h"
@@ -76,8 +77,10 @@ void loadBitmap(SkinBitmap& bitmap)
                                                         LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
     if (!handle)
         return;
+    // The size and depth only: asking for a DIB section's bits pointer too
+    // would have the platform keep a second copy of the image for it.
     BITMAP description{};
-    GetObjectA(handle, sizeof description, &description);
+    GetObjectA(handle, offsetof(BITMAP, bmBits), &description);
     bitmap.imageRect = RECT{0, 0, description.bmWidth, description.bmHeight};
     if (description.bmPlanes * description.bmBitsPixel > 8) {
         HDC screen = CreateCompatibleDC(nullptr);

@@ -65,6 +65,32 @@ TEST(BmpReader, DecodesEveryDepthAndRowOrder) {
     }
 }
 
+// A loaded image keeps its file's bits only once someone asks for them; its
+// palette and what is drawn on it must come through either way.
+TEST(BmpReader, ALoadedPalettedImageRecoloursAndHandsOutItsDrawnBits) {
+    HBITMAP bitmap = loadFile(writeFixture("lazy8.bmp", makeBmp({4, 2, 8, false, greyTable(16)}, [](int x, int) {
+                                               return static_cast<uint32_t>(x);
+                                           })));
+    ASSERT_NE(bitmap, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RGBQUAD red{0, 0, 255, 0};
+    EXPECT_EQ(SetDIBColorTable(dc, 1, 1, &red), 1u);
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 1), grey(2, 16));
+    SetPixel(dc, 3, 0, grey(15, 16));
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(bitmap, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    ASSERT_NE(ds.dsBm.bmBits, nullptr);
+    // Bottom-up: the top row is the last in memory.
+    const auto* top = static_cast<const uint8_t*>(ds.dsBm.bmBits) + ds.dsBm.bmWidthBytes;
+    EXPECT_EQ(top[1], 1);
+    EXPECT_EQ(top[3], 15);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
 TEST(BmpReader, KeepsTheDeclaredColourTableForPalettes) {
     HBITMAP bitmap = loadFile(writeFixture("table16.bmp", makeBmp({4, 2, 8, false, greyTable(16)}, [](int x, int) {
                                                return static_cast<uint32_t>(x);
