@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "windef.h"
+#include "winuser.h"
 
 namespace medium {
 
@@ -27,5 +28,22 @@ int32_t showWizardPage(HWND& page, bool show, const std::function<HWND()>& make,
 
 // Destroys the page, unless it went with the host's dialog already.
 void destroyPage(HWND& page);
+
+// The procedure of a page served by an object of `Page`, the dialog's
+// creation parameter: at WM_INITDIALOG the object keeps the window and fills
+// it (attach(window); the dialog manager then sets the focus), and each
+// WM_COMMAND goes to command(control, notification code).
+template <class Page>
+INT_PTR CALLBACK pageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtr(window, DWLP_USER, lParam);
+        reinterpret_cast<Page*>(lParam)->attach(window);
+        return TRUE;
+    }
+    auto* page = reinterpret_cast<Page*>(GetWindowLongPtr(window, DWLP_USER));
+    if (!page || message != WM_COMMAND) return FALSE;
+    page->command(LOWORD(wParam), HIWORD(wParam));
+    return TRUE;
+}
 
 }  // namespace medium

@@ -57,47 +57,41 @@ bool createSession(OscarCore& core, const std::string& name, const std::string& 
 
 int32_t ConnectionPage::show(bool show, HWND parent) {
     return medium::showManagerPage(m_page, show, [&] {
-        return CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_CONNECTION_PAGE), parent, &ConnectionPage::proc,
-                                 reinterpret_cast<LPARAM>(this));
+        return CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_CONNECTION_PAGE), parent,
+                                 &medium::pageProcedure<ConnectionPage>, reinterpret_cast<LPARAM>(this));
     });
 }
 
 void ConnectionPage::destroy() { medium::destroyPage(m_page); }
 
-INT_PTR CALLBACK ConnectionPage::proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtr(page, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<ConnectionPage*>(lParam);
-        self->m_page = page;
-        self->fill();
-        return TRUE;
-    }
-    auto* self = reinterpret_cast<ConnectionPage*>(GetWindowLongPtr(page, DWLP_USER));
-    if (!self || message != WM_COMMAND) return FALSE;
-    const int control = LOWORD(wParam), code = HIWORD(wParam);
+void ConnectionPage::attach(HWND page) {
+    m_page = page;
+    fill();
+}
+
+void ConnectionPage::command(int control, int code) {
     if (control == IDC_CONNECT_ACCOUNT && code == CBN_SELCHANGE) {
-        HWND combo = GetDlgItem(page, IDC_CONNECT_ACCOUNT);
+        HWND combo = GetDlgItem(m_page, IDC_CONNECT_ACCOUNT);
         LRESULT selected = SendMessage(combo, CB_GETCURSEL, 0, 0);
         char name[kNameRead + 1] = {};
         if (selected != CB_ERR && SendMessage(combo, CB_GETLBTEXTLEN, selected, 0) <= kNameRead)
             SendMessage(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(name));
-        self->showAccount(name);
+        showAccount(name);
     } else if (control == IDC_CONNECT_ACCOUNT && code == CBN_EDITCHANGE) {
-        SetDlgItemText(page, IDC_CONNECT_PASSWORD, "");
-        SetDlgItemText(page, IDC_CONNECT_PROFILE, "");
+        SetDlgItemText(m_page, IDC_CONNECT_PASSWORD, "");
+        SetDlgItemText(m_page, IDC_CONNECT_PROFILE, "");
     } else if (control == IDC_CONNECT_DELETE) {
-        self->deleteSelected();
+        deleteSelected();
     } else if (control == IDC_SIGN_UP_AIM) {
         std::string address;
         {
-            OscarCore::Guard guard(self->m_gui.core);
-            address = self->m_gui.core.settings().signUpPage;
+            OscarCore::Guard guard(m_gui.core);
+            address = m_gui.core.settings().signUpPage;
         }
-        ShellExecute(page, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecute(m_page, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     } else if (control == IDC_SIGN_UP_ICQ) {
-        showBox(GetParent(page), "Coming Soon!", "Coming Soon!");
+        showBox(GetParent(m_page), "Coming Soon!", "Coming Soon!");
     }
-    return TRUE;
 }
 
 // The saved accounts from the list's head, the last one signed on chosen.

@@ -26,9 +26,11 @@ public:
     int32_t result(int32_t ok);
     void destroy();
     HWND window() const { return m_page; }
+    // From the page's procedure (medium::pageProcedure).
+    void attach(HWND page);
+    void command(int control, int code);
 
 private:
-    static INT_PTR CALLBACK proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
     void fill();
     void showAccount(const std::string& name);
     void deleteSelected();

@@ -49,38 +49,32 @@ bool createSession(MsnCore& core, const std::string& login, const std::string& p
 
 int32_t ConnectionPage::show(bool show, HWND parent) {
     return medium::showManagerPage(m_page, show, [&] {
-        return CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_CONNECTION_PAGE), parent, &ConnectionPage::proc,
-                                 reinterpret_cast<LPARAM>(this));
+        return CreateDialogParam(m_gui.module, MAKEINTRESOURCE(IDD_CONNECTION_PAGE), parent,
+                                 &medium::pageProcedure<ConnectionPage>, reinterpret_cast<LPARAM>(this));
     });
 }
 
 void ConnectionPage::destroy() { medium::destroyPage(m_page); }
 
-INT_PTR CALLBACK ConnectionPage::proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtr(page, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<ConnectionPage*>(lParam);
-        self->m_page = page;
-        self->fill();
-        return TRUE;
-    }
-    auto* self = reinterpret_cast<ConnectionPage*>(GetWindowLongPtr(page, DWLP_USER));
-    if (!self || message != WM_COMMAND) return FALSE;
-    const int control = LOWORD(wParam), code = HIWORD(wParam);
-    HWND combo = GetDlgItem(page, IDC_ACCOUNT_NAME);
+void ConnectionPage::attach(HWND page) {
+    m_page = page;
+    fill();
+}
+
+void ConnectionPage::command(int control, int code) {
+    HWND combo = GetDlgItem(m_page, IDC_ACCOUNT_NAME);
     if (control == IDC_ACCOUNT_NAME && code == CBN_SELCHANGE) {
         if (SendMessage(combo, CB_GETCURSEL, 0, 0) != CB_ERR)
-            self->showAccount(medium::selectedComboText(page, IDC_ACCOUNT_NAME));
+            showAccount(medium::selectedComboText(m_page, IDC_ACCOUNT_NAME));
     } else if (control == IDC_ACCOUNT_NAME && code == CBN_EDITCHANGE) {
-        SetDlgItemText(page, IDC_ACCOUNT_PASSWORD, "");
-        SetDlgItemText(page, IDC_ACCOUNT_DISPLAY_NAME, "");
+        SetDlgItemText(m_page, IDC_ACCOUNT_PASSWORD, "");
+        SetDlgItemText(m_page, IDC_ACCOUNT_DISPLAY_NAME, "");
     } else if (control == IDC_ACCOUNT_DELETE) {
-        self->deleteSelected();
+        deleteSelected();
     } else if (control == IDC_ACCOUNT_SIGN_UP) {
-        std::string address = self->m_gui.core.settings().prefs.getPrefString(SIGN_UP_PAGE);
-        ShellExecute(page, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        std::string address = m_gui.core.settings().prefs.getPrefString(SIGN_UP_PAGE);
+        ShellExecute(m_page, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
-    return TRUE;
 }
 
 // The saved accounts, the one last signed on chosen.

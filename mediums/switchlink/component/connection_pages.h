@@ -25,9 +25,11 @@ public:
     // refused), 2 lets it close.
     int32_t result(int32_t chosen);
     void destroy();
+    // From the page's procedure (medium::pageProcedure).
+    void attach(HWND page);
+    void command(int control, int code);
 
 private:
-    static INT_PTR CALLBACK proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
     void fill();
     void showAccount(const std::string& name);
     void deleteSelected();
