@@ -58,9 +58,13 @@ function(tessivar_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # Tests run headless even from a desktop session; the display's own tests
-  # start a server of their own.
+  # start a server of their own. Each test program (and what it starts)
+  # finds only its own windows, not those of programs running beside it in
+  # this build or another.
+  string(MD5 build_key "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${build_key}" 0 8 build_key)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "TESSIVAR_PROGRAM_DIR=${TESSIVAR_PROGRAM_DIR};TESSIVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSIVAR_HEADLESS=1${TESSIVAR_TEST_ENVIRONMENT}")
+    ENVIRONMENT "TESSIVAR_PROGRAM_DIR=${TESSIVAR_PROGRAM_DIR};TESSIVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSIVAR_HEADLESS=1;TESSIVAR_WINDOW_SCOPE=${build_key}-${name}${TESSIVAR_TEST_ENVIRONMENT}")
 endfunction()
 
 # tessivar_benchmark(NAME SOURCES ... [LIBS ...])
