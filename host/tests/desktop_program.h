@@ -48,6 +48,7 @@ inline fs::path installProgram(const std::string& name) {
     return root;
 }
 
+// Started on the X display named, or headless when it names none.
 inline pid_t startProgram(const fs::path& root, const std::string& display) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
@@ -56,7 +57,7 @@ inline pid_t startProgram(const fs::path& root, const std::string& display) {
             entry.rfind("TESSIVAR_WINDOW_SCOPE=", 0) != 0)
             environment.push_back(entry);
     }
-    environment.push_back("DISPLAY=" + display);
+    environment.push_back(display.empty() ? "TESSIVAR_HEADLESS=1" : "DISPLAY=" + display);
     // A window scope of its own: another copy of the program running for
     // this user elsewhere would otherwise ask whether to open a second one.
     environment.push_back("TESSIVAR_WINDOW_SCOPE=" + root.string());

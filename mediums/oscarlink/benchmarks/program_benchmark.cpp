@@ -3,8 +3,14 @@
 // buddy, against the fake server; and the process's resident memory then.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,14 +21,18 @@
 #include "route_talk.h"
 #include "settings.h"
 #include "talk_view.h"
+// X last: its macros would clash with other names.
+#include "desktop_program.h"
 
 namespace {
 
 using oscar::testing::FakeOscarServer;
+namespace fs = std::filesystem;
 
-// The resident set of this process (the program runs in it), in megabytes.
-double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
+// The resident set of a process (this one by default, where the program
+// runs), in megabytes.
+double residentMegabytes(const std::string& process = "self") {
+    std::ifstream status("/proc/" + process + "/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
@@ -109,5 +119,62 @@ void StartToSignedOnWithListShown(benchmark::State& state) {
     state.counters["program_MB"] = resident - harness;
 }
 BENCHMARK(StartToSignedOnWithListShown)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same sign-on in the program's own process, as a user starts it
+// (headless, every component of the program directory), which holds no
+// benchmark or test code: its resident memory once the buddy list has saved
+// every buddy, which it does after adding their rows. The highest of the
+// readings over the next half second counts, so a paint that follows is in.
+void ProgramProcessResidentWithListShown(benchmark::State& state) {
+    const int buddies = static_cast<int>(state.range(0));
+    FakeOscarServer server({"--account", "me:secret"});
+    if (!server.ready() || !server.configure("roster-many me Buddies " + std::to_string(buddies))) {
+        state.SkipWithError("the fake server did not start");
+        return;
+    }
+    const fs::path root = desktop_program::installProgram("oscar_resident");
+    std::string dir = root.string();
+    std::replace(dir.begin(), dir.end(), '/', '\\');
+    std::ofstream(root / "users" / "global" / "Component.ini")
+        << "[Components]\r\nNumber=2\r\nComponent00 Filename=" << dir << "\\connect.dll\r\nComponent01 Filename="
+        << dir << "\\oscarlink.dll\r\n";
+    oscar::OscarSettings settings;
+    settings.setDefaultSettings();
+    settings.prefs.setPrefText(oscar::SERVER, std::string("127.0.0.1"));
+    settings.prefs.setPrefText(oscar::PORT, std::to_string(server.authPort()));
+    settings.prefs.setPrefInt(oscar::AUTO_CONNECT_AIM, 1);
+    settings.prefs.setPrefText(oscar::AUTO_CONNECT_AIM_SN, std::string("me"));
+    settings.accounts.addSavedAccount("me", "secret", "me");
+    settings.saveSettings(dir + "\\users\\default\\");
+
+    const std::string lastBuddy = "buddy" + std::to_string(buddies) + "\r\n";
+    auto listSaved = [&] {
+        std::ifstream in(root / "users" / "default" / "BuddyList.dat", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return text.find(lastBuddy) != std::string::npos;
+    };
+    double resident = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        const pid_t program = desktop_program::startProgram(root, "");
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::seconds(30);
+        while (!(shown = listSaved()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (int reading = 0; shown && reading < 10; ++reading) {
+            resident = std::max(resident, residentMegabytes(std::to_string(program)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(program, SIGTERM);  // ends it as a session end does, saving its settings
+        waitpid(program, nullptr, 0);
+        fs::remove(root / "users" / "default" / "BuddyList.dat");
+        if (!shown) break;
+    }
+    fs::remove_all(root);
+    if (!shown) state.SkipWithError("the program did not save every buddy");
+    state.counters["resident_MB"] = resident;
+}
+BENCHMARK(ProgramProcessResidentWithListShown)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
