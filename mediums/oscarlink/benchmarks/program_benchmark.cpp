@@ -38,6 +38,19 @@ double residentMegabytes(const std::string& process = "self") {
     return 0;
 }
 
+// oscarlink.ini in the settings folder (Win32 form): the account "me" signs
+// on by itself at start against the fake server.
+void saveAutoSignOn(const FakeOscarServer& server, const std::string& configDirectory) {
+    oscar::OscarSettings settings;
+    settings.setDefaultSettings();
+    settings.prefs.setPrefText(oscar::SERVER, std::string("127.0.0.1"));
+    settings.prefs.setPrefText(oscar::PORT, std::to_string(server.authPort()));
+    settings.prefs.setPrefInt(oscar::AUTO_CONNECT_AIM, 1);
+    settings.prefs.setPrefText(oscar::AUTO_CONNECT_AIM_SN, std::string("me"));
+    settings.accounts.addSavedAccount("me", "secret", "me");
+    settings.saveSettings(configDirectory);
+}
+
 // The rows that are the roster's buddies (buddy1, buddy2, ... under their
 // group and buddy rows).
 int buddyRows(const std::vector<std::string>& rows) {
@@ -66,14 +79,7 @@ void StartToSignedOnWithListShown(benchmark::State& state) {
     size_t runs = 0;
     for (auto _ : state) {
         buddy_test::BuddyProgram program{{"oscarlink.dll"}};
-        oscar::OscarSettings settings;
-        settings.setDefaultSettings();
-        settings.prefs.setPrefText(oscar::SERVER, std::string("127.0.0.1"));
-        settings.prefs.setPrefText(oscar::PORT, std::to_string(server.authPort()));
-        settings.prefs.setPrefInt(oscar::AUTO_CONNECT_AIM, 1);
-        settings.prefs.setPrefText(oscar::AUTO_CONNECT_AIM_SN, std::string("me"));
-        settings.accounts.addSavedAccount("me", "secret", "me");
-        settings.saveSettings(program.userDir());
+        saveAutoSignOn(server, program.userDir());
 
         // The program serves its own messages meanwhile, as it does for a
         // user, while the clock moves on for its timers.
@@ -125,6 +131,8 @@ BENCHMARK(StartToSignedOnWithListShown)->Arg(5000)->UseManualTime()->Unit(benchm
 // benchmark or test code: its resident memory once the buddy list has saved
 // every buddy, which it does after adding their rows. The highest of the
 // readings over the next half second counts, so a paint that follows is in.
+// Its time runs until the file holds every buddy, which the buddy list
+// writes at most twice a second: not the sign-on's figure.
 void ProgramProcessResidentWithListShown(benchmark::State& state) {
     const int buddies = static_cast<int>(state.range(0));
     FakeOscarServer server({"--account", "me:secret"});
@@ -138,14 +146,7 @@ void ProgramProcessResidentWithListShown(benchmark::State& state) {
     std::ofstream(root / "users" / "global" / "Component.ini")
         << "[Components]\r\nNumber=2\r\nComponent00 Filename=" << dir << "\\connect.dll\r\nComponent01 Filename="
         << dir << "\\oscarlink.dll\r\n";
-    oscar::OscarSettings settings;
-    settings.setDefaultSettings();
-    settings.prefs.setPrefText(oscar::SERVER, std::string("127.0.0.1"));
-    settings.prefs.setPrefText(oscar::PORT, std::to_string(server.authPort()));
-    settings.prefs.setPrefInt(oscar::AUTO_CONNECT_AIM, 1);
-    settings.prefs.setPrefText(oscar::AUTO_CONNECT_AIM_SN, std::string("me"));
-    settings.accounts.addSavedAccount("me", "secret", "me");
-    settings.saveSettings(dir + "\\users\\default\\");
+    saveAutoSignOn(server, dir + "\\users\\default\\");
 
     const std::string lastBuddy = "buddy" + std::to_string(buddies) + "\r\n";
     auto listSaved = [&] {
