@@ -78,15 +78,7 @@ int TreeView::contentWidth() const {
 }
 
 void TreeView::updateScrollBar() {
-    if (style() & WS_VSCROLL) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = std::max(static_cast<int>(visibleRows().size()) - 1, 0);
-        info.nPage = static_cast<UINT>(std::max(pageRows(), 1));
-        info.nPos = m_top;
-        SetScrollInfo(m_hwnd, SB_VERT, &info, TRUE);
-    }
+    control::syncVerticalBar(*this, static_cast<int>(visibleRows().size()), std::max(pageRows(), 1), m_top);
     if (style() & TVS_NOHSCROLL) return;
     RECT client{};
     GetClientRect(m_hwnd, &client);
