@@ -59,18 +59,21 @@ struct MappedObject {
 };
 
 // The mapped object whose load address is base, found among everything the
-// process has mapped (also libraries it was linked with).
+// process has mapped (also libraries it was linked with). The load address
+// is where the first loaded segment's page starts, as dladdr reports it;
+// it is worked out here, as the dynamic linker must not be asked anything
+// from within its list walk: that would wait on a lock a library being
+// loaded or released on another thread holds, while it waits for the walk.
 MappedObject findMapped(uintptr_t base) {
     MappedObject wanted;
     wanted.base = base;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             auto* object = static_cast<MappedObject*>(data);
+            static const uintptr_t pageMask = ~(static_cast<uintptr_t>(sysconf(_SC_PAGESIZE)) - 1);
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
-                Dl_info where;
-                const auto* start = reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-                if (dladdr(start, &where) && reinterpret_cast<uintptr_t>(where.dli_fbase) == object->base) {
+                if (info->dlpi_addr + (info->dlpi_phdr[i].p_vaddr & pageMask) == object->base) {
                     object->name = info->dlpi_name ? info->dlpi_name : "";
                     object->found = true;
                     return 1;

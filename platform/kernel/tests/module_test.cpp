@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "internal/module.h"
@@ -135,6 +137,26 @@ TEST_F(Modules, LookupsAnswerMissingForAbsentExportsAndModules) {
     EXPECT_EQ(std::string(name), shown.substr(0, 3));
     EXPECT_TRUE(FreeLibrary(beta));
     EXPECT_EQ(GetModuleHandle("testmod_beta.dll"), nullptr);
+}
+
+// A lookup by name walks what the dynamic linker has mapped; a library
+// loaded and released on another thread meanwhile must not stall either.
+TEST_F(Modules, LookupsByNameGoOnWhileAnotherThreadLoadsAndReleases) {
+    HMODULE beta = LoadLibrary(betaPath.c_str());
+    ASSERT_NE(beta, nullptr);
+    std::atomic<bool> done{false};
+    std::thread loads([&] {
+        for (int i = 0; i < 300; ++i) {
+            HMODULE alpha = LoadLibrary(alphaPath.c_str());
+            FreeLibrary(alpha);
+        }
+        done = true;
+    });
+    int found = 0;
+    while (!done) found += GetModuleHandle("testmod_beta.dll") == beta;
+    loads.join();
+    EXPECT_GT(found, 0);
+    EXPECT_TRUE(FreeLibrary(beta));
 }
 
 TEST_F(Modules, LoadFailuresSayWhy) {
