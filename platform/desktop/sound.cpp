@@ -2,11 +2,12 @@
 // PulseAudio and to PipeWire's PulseAudio service alike, the sound servers
 // of Linux desktops, and mixes with every other program's sound, where a
 // sound device opened directly (ALSA) may be held by the server. The
-// simple API suffices, as the player runs on a thread of its own.
+// simple API suffices, as the player runs on a thread of its own. The
+// library, with the codecs and the bus it brings in, is loaded with the
+// first sound played, not by every program that may never play one.
 #include "desktop/sound.h"
 
-#include <pulse/error.h>
-#include <pulse/sample.h>
+#include <dlfcn.h>
 #include <pulse/simple.h>
 #include <sys/stat.h>
 
@@ -27,6 +28,32 @@ bool serverReachable() {
     if (!runtime || !*runtime) return false;
     struct stat info{};
     return stat((std::string(runtime) + "/pulse/native").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// The simple API, loaded once and kept; null members when it cannot load.
+struct SimpleApi {
+    decltype(&pa_simple_new) open = nullptr;
+    decltype(&pa_simple_write) write = nullptr;
+    decltype(&pa_simple_flush) flush = nullptr;
+    decltype(&pa_simple_drain) drain = nullptr;
+    decltype(&pa_simple_free) close = nullptr;
+
+    bool loaded() const { return open && write && flush && drain && close; }
+};
+
+const SimpleApi& simpleApi() {
+    static const SimpleApi api = [] {
+        SimpleApi loaded;
+        void* library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return loaded;
+        loaded.open = reinterpret_cast<decltype(&pa_simple_new)>(dlsym(library, "pa_simple_new"));
+        loaded.write = reinterpret_cast<decltype(&pa_simple_write)>(dlsym(library, "pa_simple_write"));
+        loaded.flush = reinterpret_cast<decltype(&pa_simple_flush)>(dlsym(library, "pa_simple_flush"));
+        loaded.drain = reinterpret_cast<decltype(&pa_simple_drain)>(dlsym(library, "pa_simple_drain"));
+        loaded.close = reinterpret_cast<decltype(&pa_simple_free)>(dlsym(library, "pa_simple_free"));
+        return loaded;
+    }();
+    return api;
 }
 
 }  // namespace
@@ -89,6 +116,8 @@ void SoundPlayer::run() {
 }
 
 bool SoundPlayer::playJob(const Job& job) {
+    const SimpleApi& pulse = simpleApi();
+    if (!pulse.loaded()) return false;
     pa_sample_spec spec{};
     spec.format = job.format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
     spec.channels = static_cast<uint8_t>(job.format.channels);
@@ -96,16 +125,16 @@ bool SoundPlayer::playJob(const Job& job) {
     // A short buffer: a stop or the next sound is heard within it, and a wait ends soon after the sound.
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferMs * 1000, &spec));
+    const size_t frame = static_cast<size_t>(job.format.channels) * job.format.bitsPerSample / 8;
+    buffer.tlength = static_cast<uint32_t>(job.format.sampleRate * kBufferMs / 1000 * frame);
     buffer.prebuf = static_cast<uint32_t>(-1);
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);
     int error = 0;
     pa_simple* stream =
-        pa_simple_new(nullptr, "Tessivar", PA_STREAM_PLAYBACK, nullptr, "sound", &spec, nullptr, &buffer, &error);
+        pulse.open(nullptr, "Tessivar", PA_STREAM_PLAYBACK, nullptr, "sound", &spec, nullptr, &buffer, &error);
     if (!stream) return false;
     const uint8_t* samples = job.wave.data() + job.format.dataOffset;
-    const size_t frame = static_cast<size_t>(job.format.channels) * job.format.bitsPerSample / 8;
     const size_t chunk = std::max<size_t>(frame, job.format.sampleRate * kChunkMs / 1000 * frame);
     bool ok = job.format.dataSize > 0;
     bool stopped = false;
@@ -115,14 +144,14 @@ bool SoundPlayer::playJob(const Job& job) {
                 stopped = true;
                 break;
             }
-            ok = pa_simple_write(stream, samples + at, std::min(chunk, job.format.dataSize - at), &error) == 0;
+            ok = pulse.write(stream, samples + at, std::min(chunk, job.format.dataSize - at), &error) == 0;
         }
     } while (ok && !stopped && job.loop);
     if (stopped)
-        pa_simple_flush(stream, &error);
+        pulse.flush(stream, &error);
     else if (ok)
-        ok = pa_simple_drain(stream, &error) == 0;
-    pa_simple_free(stream);
+        ok = pulse.drain(stream, &error) == 0;
+    pulse.close(stream);
     return ok;
 }
 
