@@ -14,7 +14,6 @@
 #include "resource_ids.h"
 #include "skin_chooser.h"
 #include "uninstaller.h"
-#include "xml/xml_tree.h"
 
 namespace {
 
@@ -65,7 +64,6 @@ bool hasUninstallSwitch(const std::string& commandLine) {
 
 int runTessivar(const HostStart& start, HostServices& services) {
     keepLargeBlocksMapped();
-    skin::xml::XmlSession xmlSession;
 
     if (HWND other = FindWindow("tessivar", "Tessivar")) {
         bool openAnother = services.messageBox(

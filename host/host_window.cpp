@@ -8,6 +8,7 @@
 
 #include "questionnaire.h"
 #include "resource_ids.h"
+#include "xml/xml_tree.h"
 
 namespace {
 
@@ -113,6 +114,9 @@ LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void HostWindow::onCreate() {
     m_starting = true;
+    // The skins of the host and of every component it starts are read with
+    // one start of the parser, which goes once the program has started.
+    const skin::xml::XmlSession parserDuringStart;
     m_context.mainWindow = m_window;
     m_icons[0] = LoadIcon(m_context.instance, MAKEINTRESOURCE(IDI_TESSIVAR));
     m_icons[1] = LoadIcon(m_context.instance, MAKEINTRESOURCE(IDI_ARRIVED));

@@ -101,7 +101,8 @@ void selfDelete(const std::string& programDir) {
     GetModuleFileName(nullptr, executable, MAX_PATH);
     std::string path = executable;
     std::string name = path.substr(path.find_last_of('\\') + 1);
-    for (const std::string& file : {name, std::string(TESSIVAR_XML_LIBRARY), std::string(TESSIVAR_PLATFORM_LIBRARY)})
+    for (const std::string& file : {name, std::string(TESSIVAR_XML_LIBRARY), std::string(TESSIVAR_XML_PARSER_MODULE),
+                                     std::string(TESSIVAR_PLATFORM_LIBRARY)})
         if (!file.empty()) DeleteFile((programDir + file).c_str());
     std::string directory = programDir;
     if (!directory.empty() && directory.back() == '\\') directory.pop_back();

@@ -34,7 +34,8 @@ struct Installed {
         for (const std::string& file : {std::string("ReadMe.txt"), std::string("keep.txt"), std::string("sub/a.dll"),
                                         std::string("sub2/b.txt"), std::string("sub2/keep.txt"),
                                         std::string("users/default/notes.txt"), executable,
-                                        std::string(TESSIVAR_XML_LIBRARY), std::string(TESSIVAR_PLATFORM_LIBRARY)})
+                                        std::string(TESSIVAR_XML_LIBRARY), std::string(TESSIVAR_XML_PARSER_MODULE),
+                                        std::string(TESSIVAR_PLATFORM_LIBRARY)})
             write(program.root / file);
         fs::create_directories(program.root / "emptydir" / "inner");
         write(shell / "Start Menu" / "Programs" / "Tessivar" / "Tessivar.lnk");
@@ -116,7 +117,7 @@ TEST(Uninstaller, RemovesWhatItsListNamesThenItselfAndMailsTheComments) {
         EXPECT_TRUE(installed.exists(kept)) << kept;
     // The program itself goes without waiting for it to end.
     for (const std::string& own : {installed.executable, std::string(TESSIVAR_XML_LIBRARY),
-                                   std::string(TESSIVAR_PLATFORM_LIBRARY)})
+                                   std::string(TESSIVAR_XML_PARSER_MODULE), std::string(TESSIVAR_PLATFORM_LIBRARY)})
         EXPECT_FALSE(installed.exists(own)) << own;
     EXPECT_TRUE(fs::is_directory(program.root)) << "it still holds the settings";
 

@@ -1,4 +1,7 @@
-// The parser's process-wide set-up: counted sessions, parsing from many threads.
+// The parser's process-wide set-up: counted sessions, parsing from many
+// threads, the parser released after the last session.
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -9,6 +12,13 @@
 
 namespace skin {
 namespace {
+
+bool parserMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libxerces-c") != std::string::npos) return true;
+    return false;
+}
 
 TEST(XmlSession, ParsesFromSeveralThreadsWhileAnotherLibraryHoldsASession)
 {
@@ -34,10 +44,12 @@ TEST(XmlSession, ParsesFromSeveralThreadsWhileAnotherLibraryHoldsASession)
         EXPECT_EQ(xml::openXmlSessions(), 1);
     }
     EXPECT_EQ(xml::openXmlSessions(), 0);
-    // Initialising again after the last session ended works.
+    EXPECT_FALSE(parserMapped()) << "the last session releases the parser";
+    // Starting again after the last session ended works.
     SkinDocument again;
     again.setPath(path);
     EXPECT_EQ(again.loadSkin(), 0);
+    EXPECT_FALSE(parserMapped());
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-// The only place that talks to Xerces-C: process-wide initialisation and the
-// conversion of a DOM tree into the neutral element tree.
+// The parser module, the only place that talks to Xerces-C: its process-wide
+// set-up and the conversion of a DOM tree into the neutral element tree.
 #include <cstring>
-#include <memory>
-#include <mutex>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -14,15 +12,12 @@
 
 #include "windows.h"
 
-#include "xml/xml_tree.h"
+#include "xml/xml_parser_module.h"
 
 namespace skin::xml {
 namespace {
 
 namespace xc = xercesc;
-
-std::mutex g_sessionLock;
-int g_sessionCount = 0;
 
 // Skins are untrusted: nothing the parser reports may stop the load.
 class IgnoringErrorHandler final : public xc::ErrorHandler {
@@ -68,52 +63,32 @@ void convertChildren(const xc::DOMNode* node, std::vector<XmlElement>& out, int 
 
 }  // namespace
 
-const std::string* XmlElement::attribute(const std::string& attributeName) const
-{
-    for (const auto& [name, value] : attributes) {
-        if (name == attributeName)
-            return &value;
-    }
-    return nullptr;
-}
+}  // namespace skin::xml
 
-XmlSession::XmlSession()
-{
-    std::lock_guard lock(g_sessionLock);
-    if (g_sessionCount == 0) {
-        try {
-            xc::XMLPlatformUtils::Initialize();
-        } catch (const xc::XMLException&) {
-            return;
-        }
-    }
-    ++g_sessionCount;
-    m_ready = true;
-}
+extern "C" {
 
-XmlSession::~XmlSession()
+bool xmlParserStart()
 {
-    if (!m_ready)
-        return;
-    std::lock_guard lock(g_sessionLock);
-    if (--g_sessionCount == 0)
-        xc::XMLPlatformUtils::Terminate();
-}
-
-int openXmlSessions()
-{
-    std::lock_guard lock(g_sessionLock);
-    return g_sessionCount;
-}
-
-ParseResult parseXmlText(std::string_view text, XmlDocument& document)
-{
-    XmlSession session;
-    if (!session.ready())
-        return ParseResult::Failed;
-    // The parser and its DOM are gone before the session may end.
     try {
-        IgnoringErrorHandler handler;
+        xercesc::XMLPlatformUtils::Initialize();
+    } catch (const xercesc::XMLException&) {
+        return false;
+    }
+    return true;
+}
+
+void xmlParserStop()
+{
+    xercesc::XMLPlatformUtils::Terminate();
+}
+
+skin::xml::ParseResult xmlParserParse(const char* text, size_t size, skin::xml::XmlDocument* document)
+{
+    using skin::xml::ParseResult;
+    namespace xc = xercesc;
+    // The parser and its DOM are gone before the module may stop.
+    try {
+        skin::xml::IgnoringErrorHandler handler;
         xc::SecurityManager limits;  // bounds entity expansion
         xc::XercesDOMParser parser;
         parser.setValidationScheme(xc::XercesDOMParser::Val_Never);
@@ -124,12 +99,12 @@ ParseResult parseXmlText(std::string_view text, XmlDocument& document)
         parser.setDisableDefaultEntityResolution(true);  // never fetch anything
         parser.setSecurityManager(&limits);
         parser.setErrorHandler(&handler);
-        xc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "skin");
+        xc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text), size, "skin");
         parser.parse(input);
         const xc::DOMDocument* dom = parser.getDocument();
         if (!dom)
             return ParseResult::Failed;
-        convertChildren(dom, document.children, 0);
+        skin::xml::convertChildren(dom, document->children, 0);
     } catch (const xc::XMLException&) {
         return ParseResult::Failed;
     } catch (const xc::DOMException&) {
@@ -138,4 +113,4 @@ ParseResult parseXmlText(std::string_view text, XmlDocument& document)
     return ParseResult::Parsed;
 }
 
-}  // namespace skin::xml
+}  // extern "C"

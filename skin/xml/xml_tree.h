@@ -34,8 +34,9 @@ inline constexpr int kMaxElementDepth = 256;
 // that yields no document at all fails.
 ParseResult parseXmlText(std::string_view text, XmlDocument& document);
 
-// Holds the parser's platform utilities initialised. Counted once per
-// process and guarded, so every library may parse while others do.
+// Holds the parser loaded and started. Counted once per process and
+// guarded, so every library may parse while others do; a program holds one
+// over a run of loads, which then share one start of the parser.
 class XmlSession {
 public:
     XmlSession();

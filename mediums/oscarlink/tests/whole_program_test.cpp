@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "buddy_program.h"
@@ -54,6 +55,14 @@ void rightClickChoosing(HWND window, POINT client, const char* choice) {
     ClientToScreen(window, &client);
     ASSERT_EQ(WindowFromPoint(client), window) << "nothing covers the place clicked";
     testapi::click(client.x, client.y, testapi::MouseButton::Right);
+}
+
+// Whether a library whose file name holds `part` is mapped in this process.
+bool libraryMapped(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
 }
 
 void saveSnapshot(const std::string& name) {
@@ -116,6 +125,8 @@ TEST_F(WholeProgram, FromTheFirstStartsWizardToTheNextStartsAutomaticSignOn) {
     EXPECT_EQ(m_program.run([&](Session& session) {
         Talk talk(m_program.program.dir);
         ASSERT_TRUE(waitMovingTheClock(session, [&] { return talk.consoleSays("successfully connected"); }));
+        // Its skins read, the program holds no XML parser in memory.
+        EXPECT_FALSE(libraryMapped("libxerces-c"));
         // The server-side buddies are filed under their group, as entries of
         // the buddy "Imported".
         ASSERT_TRUE(waitMovingTheClock(session, [&] { return !rowOf(session.rows(), "kim").empty(); }))
