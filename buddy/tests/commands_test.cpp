@@ -11,7 +11,6 @@
 #include "component_exports.h"
 #include "recorder.h"
 #include "buddy_resource_ids.h"
-#include "resource_ids.h"  // the host's, for its preferences dialog
 #include "testapi/dialogs.h"
 
 namespace {
@@ -276,13 +275,16 @@ TEST(BuddyCommands, TheOptionsPageInThePreferencesShowsAndAppliesTheOptions)
         fs::create_directories("snapshots");
         EXPECT_TRUE(testapi::saveScreenPng("snapshots/options_page.png"));
 
+        // The host's own button, found as a person finds it: by its text.
+        const int apply = GetDlgCtrlID(FindWindowEx(prefs, nullptr, "Button", "&Apply"));
+        ASSERT_NE(apply, 0);
         testapi::clickButton(page, IDC_MEDIUM_ICONS);
         testapi::clickButton(page, IDC_OFFLINE_FOLDER);
-        testapi::clickButton(prefs, IDC_APPLY);
+        testapi::clickButton(prefs, apply);
         auto rows = session.rows();
         EXPECT_EQ(rowOf(rows, "alice"), "alice <L0> <R-1>") << "every medium icon hidden at once";
         EXPECT_EQ(parentOf(rows, "alice"), "Offline Buddies");
-        testapi::clickButton(prefs, IDC_APPLY);
+        testapi::clickButton(prefs, apply);
         EXPECT_EQ(session.rows(), rows) << "applying again changes nothing";
         testapi::clickButton(page, IDC_TASKBAR_ENTRY);
         testapi::clickButton(prefs, IDOK);

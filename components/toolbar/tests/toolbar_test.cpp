@@ -192,12 +192,13 @@ TEST(Toolbar, ItsExportsAndItsSkinInformationPage) {
         onWindowThread(main, [&] {
             HMODULE module = GetModuleHandle((program.dir + "toolbar.dll").c_str());
             ASSERT_NE(module, nullptr);
-            auto initControl = reinterpret_cast<InitControlFn>(GetProcAddress(module, "initControl"));
+            auto initControl = reinterpret_cast<InitControlFn>(reinterpret_cast<void*>(GetProcAddress(module, "initControl")));
             secondInit = initControl(0, main);
             toolbars = static_cast<int>(childrenOfClass(main, "toolbar for tessivar").size());
             plainShowPrefs = reinterpret_cast<void*>(GetProcAddress(module, "showPrefs"));
             using ShowPrefs = void (*)(bool, HWND, char*);
-            auto showPrefs = reinterpret_cast<ShowPrefs>(GetProcAddress(module, "_Z9showPrefsbP6HWND__Pc"));
+            auto showPrefs =
+                reinterpret_cast<ShowPrefs>(reinterpret_cast<void*>(GetProcAddress(module, "_Z9showPrefsbP6HWND__Pc")));
             ASSERT_NE(showPrefs, nullptr);
             HWND parent = CreateWindowEx(0, "#32770", "Preferences", WS_POPUP | WS_VISIBLE, 0, 0, 500, 300, nullptr,
                                          nullptr, nullptr, nullptr);

@@ -50,7 +50,7 @@ HWND& searchSlot(OscarDialogs& open, bool icq, int kind) { return icq ? open.icq
 // The kind of an open search dialog; -1 when it is none of the medium's.
 int searchKindOf(GuiContext& gui, HWND dialog, bool icq) {
     OscarCore::Guard guard(gui.core);
-    int kinds = icq ? ICQ_SEARCH_KINDS : AIM_SEARCH_KINDS;
+    int kinds = icq ? static_cast<int>(ICQ_SEARCH_KINDS) : static_cast<int>(AIM_SEARCH_KINDS);
     for (int kind = 0; kind < kinds; ++kind)
         if (searchSlot(gui.core.dialogs(), icq, kind) == dialog) return kind;
     return -1;

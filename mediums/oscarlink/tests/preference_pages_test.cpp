@@ -148,7 +148,7 @@ TEST_F(PreferencePageTest, PrivacyFollowsTheChosenAccountAndSendsThePreviousOnes
     EXPECT_FALSE(IsDlgButtonChecked(page, IDC_PRIVACY_BLOCK_LISTED));
 
     // The AIM account's allow list takes names from the add dialog.
-    if (other != m_aim) ASSERT_TRUE(testapi::pickItem(page, IDC_PRIVACY_ACCOUNT, "me"));
+    if (other != m_aim) { ASSERT_TRUE(testapi::pickItem(page, IDC_PRIVACY_ACCOUNT, "me")); }
     EXPECT_EQ(medium::controlText(page, IDC_PRIVACY_ALLOW_LIST), "");
     EXPECT_EQ(SendDlgItemMessage(page, IDC_PRIVACY_ALLOW_LIST, LB_GETCOUNT, 0, 0), 1);
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_PRIVACY_ALLOW_ADD)));

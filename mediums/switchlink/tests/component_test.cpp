@@ -27,8 +27,8 @@ struct Case {
     std::string key;      // a row's buddy key
     std::string server;   // a line the server receives (part of it), or none
     std::string dialog;   // the title of the dialog that opens, or none
-    std::string box;      // "caption: text" of the message box shown, or none
-    std::function<bool(MsnProgram&)> shows;  // what else the user sees
+    std::string box{};    // "caption: text" of the message box shown, or none
+    std::function<bool(MsnProgram&)> shows{};  // what else the user sees
 };
 
 const char* kBob = "1:bob@example.com:Bob";
@@ -109,12 +109,12 @@ TEST(MsnComponent, EveryMenuCommandDoesWhatItSays) {
                 msn.rowCommand(c.command, c.key);
             else
                 ASSERT_TRUE(msn.chooseFromMenu(c.from == kConsole ? -1 : msn.conversation("Bob"), c.command));
-            if (!c.server.empty()) EXPECT_TRUE(msn.serverReceives(c.server, lines)) << c.server;
+            if (!c.server.empty()) { EXPECT_TRUE(msn.serverReceives(c.server, lines)) << c.server; }
             if (!c.dialog.empty()) {
                 EXPECT_TRUE(msn.eventually([&] { return shownDialog(c.dialog) != nullptr; }));
                 msn.onGui([&] { DestroyWindow(shownDialog(c.dialog)); });
             }
-            if (c.shows) EXPECT_TRUE(msn.eventually([&] { return c.shows(msn); }));
+            if (c.shows) { EXPECT_TRUE(msn.eventually([&] { return c.shows(msn); })); }
             std::vector<std::string> shown = boxesSince(boxes);
             EXPECT_EQ(shown, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
         }
@@ -225,7 +225,7 @@ TEST(MsnComponent, DialogsRefuseWrongInputAndThenAct) {
             });
             EXPECT_TRUE(msn.eventually([&] { return !IsWindow(dialog); })) << "closes";
             EXPECT_EQ(boxesSince(boxes).size(), 1u);
-            if (!r.server.empty()) EXPECT_TRUE(msn.serverReceives(r.server, lines)) << r.server;
+            if (!r.server.empty()) { EXPECT_TRUE(msn.serverReceives(r.server, lines)) << r.server; }
         }
         // The alert now set: the buddy's coming back from away is told.
         ASSERT_TRUE(msn.server().commandAndWait("online bob@example.com AWY"));
@@ -360,7 +360,7 @@ TEST(MsnComponent, BlockingInAConversationEndsItOnlyWhenTheBuddyIsAlone) {
             msn.type(window, "hello");
             ASSERT_TRUE(msn.serverReceives("CAL bob@example.com", lines));
             ASSERT_TRUE(msn.server().commandAndWait("join bob@example.com Bob"));
-            if (step.withErin) ASSERT_TRUE(msn.server().commandAndWait("join erin@example.com Erin"));
+            if (step.withErin) { ASSERT_TRUE(msn.server().commandAndWait("join erin@example.com Erin")); }
             const char* joined = step.withErin ? "(Erin) has joined" : "(Bob) has joined";
             ASSERT_TRUE(msn.eventually([&] { return msn.conversationHas(window, joined); }));
             lines = msn.server().lines().size();

@@ -249,7 +249,7 @@ TEST(MsnEndToEnd, FollowsPresenceAndTheBuddyListsEntries) {
         };
         for (const Step& step : steps) {
             ASSERT_TRUE(server.commandAndWait(step.command));
-            if (step.line) EXPECT_TRUE(msn.eventually([&] { return msn.consoleHas(step.line); })) << step.line;
+            if (step.line) { EXPECT_TRUE(msn.eventually([&] { return msn.consoleHas(step.line); })) << step.line; }
         }
         EXPECT_EQ(countWith(msn.consoleLines(), "went away"), 1u) << "idle is not away";
         EXPECT_EQ(countWith(msn.consoleLines(), "returned at"), 1u);

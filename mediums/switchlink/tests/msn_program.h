@@ -22,7 +22,7 @@ inline const char* kLogin = "alice@example.com";
 inline const char* kPassword = "secret";
 
 struct ServerOptions {
-    std::vector<std::string> flags;  // e.g. "--settings-after-lists"
+    std::vector<std::string> flags{};  // e.g. "--settings-after-lists"
     std::string password = kPassword;
     bool throughSocks5 = false;     // every connection through the fake's SOCKS5 proxy
     bool nobodyListening = false;   // the dispatch server's port refuses connections

@@ -60,7 +60,7 @@ struct AccountInput {
     const char* user;
     const char* password;
     const char* displayName;
-    std::string box;  // "caption: text", or none: the account connects
+    std::string box{};  // "caption: text", or none: the account connects
 };
 
 // Fills the Connection Manager's MSN page and presses Connect; the boxes shown.

@@ -89,7 +89,7 @@ TEST_F(SettingsFile, AccountsKeepWhatTheyCanWithPasswordsOnOrOff) {
         const medium::SavedAccount& account = *accounts.begin();
         EXPECT_EQ(account.name, c.name) << c.value;
         EXPECT_EQ(account.password.has_value(), c.password != nullptr) << c.value << " " << c.withPasswords;
-        if (c.password && account.password) EXPECT_EQ(*account.password, c.password);
+        if (c.password && account.password) { EXPECT_EQ(*account.password, c.password); }
         EXPECT_EQ(account.profileName, c.displayName) << c.value;
     }
     medium::SavedAccount noDisplay{"x@example.com", std::string("pw"), ""};
