@@ -118,10 +118,10 @@ void SoundPlayer::run() {
 bool SoundPlayer::playJob(const Job& job) {
     const SimpleApi& pulse = simpleApi();
     if (!pulse.loaded()) return false;
-    pa_sample_spec spec{};
-    spec.format = job.format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.channels = static_cast<uint8_t>(job.format.channels);
-    spec.rate = static_cast<uint32_t>(job.format.sampleRate);
+    pa_sample_spec streamFormat{};
+    streamFormat.format = job.format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    streamFormat.channels = static_cast<uint8_t>(job.format.channels);
+    streamFormat.rate = static_cast<uint32_t>(job.format.sampleRate);
     // A short buffer: a stop or the next sound is heard within it, and a wait ends soon after the sound.
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
@@ -132,7 +132,7 @@ bool SoundPlayer::playJob(const Job& job) {
     buffer.fragsize = static_cast<uint32_t>(-1);
     int error = 0;
     pa_simple* stream =
-        pulse.open(nullptr, "Tessivar", PA_STREAM_PLAYBACK, nullptr, "sound", &spec, nullptr, &buffer, &error);
+        pulse.open(nullptr, "Tessivar", PA_STREAM_PLAYBACK, nullptr, "sound", &streamFormat, nullptr, &buffer, &error);
     if (!stream) return false;
     const uint8_t* samples = job.wave.data() + job.format.dataOffset;
     const size_t chunk = std::max<size_t>(frame, job.format.sampleRate * kChunkMs / 1000 * frame);

@@ -18,7 +18,8 @@ struct ParserModule {
 };
 
 // g_sessionLock guards the count and the module: loading, starting,
-// stopping and releasing all happen under it, never during a parse.
+// stopping and releasing all happen under it, never during a parse, as a
+// parse holds a session of its own.
 std::mutex g_sessionLock;
 int g_sessionCount = 0;
 ParserModule g_module;
@@ -35,7 +36,7 @@ std::string ownFolder()
 
 bool loadModule()
 {
-    void* handle = dlopen((ownFolder() + kParserModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen((ownFolder() + TESSIVAR_XML_PARSER_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return false;
     const auto start = reinterpret_cast<decltype(&xmlParserStart)>(dlsym(handle, "xmlParserStart"));
@@ -96,13 +97,9 @@ ParseResult parseXmlText(std::string_view text, XmlDocument& document)
     XmlSession session;
     if (!session.ready())
         return ParseResult::Failed;
-    // The session holds the module loaded; parses of several threads run at once.
-    decltype(&xmlParserParse) parse = nullptr;
-    {
-        std::lock_guard lock(g_sessionLock);
-        parse = g_module.parse;
-    }
-    return parse(text.data(), text.size(), &document);
+    // The session holds the module loaded, and g_module as it was set under
+    // the lock the session took; parses of several threads run at once.
+    return g_module.parse(text.data(), text.size(), &document);
 }
 
 }  // namespace skin::xml

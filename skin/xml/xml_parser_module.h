@@ -15,9 +15,3 @@ void xmlParserStop();
 // parseXmlText's work, with the module started.
 skin::xml::ParseResult xmlParserParse(const char* text, size_t size, skin::xml::XmlDocument* document);
 }
-
-namespace skin::xml {
-
-inline constexpr const char* kParserModuleFile = TESSIVAR_XML_PARSER_MODULE;
-
-}  // namespace skin::xml

@@ -51,6 +51,14 @@ void saveAutoSignOn(const FakeOscarServer& server, const std::string& configDire
     settings.saveSettings(configDirectory);
 }
 
+// The account "me" with that many server-side buddies; false, with the
+// benchmark skipped, when the fake server did not start.
+bool serveRoster(FakeOscarServer& server, int buddies, benchmark::State& state) {
+    if (server.ready() && server.configure("roster-many me Buddies " + std::to_string(buddies))) return true;
+    state.SkipWithError("the fake server did not start");
+    return false;
+}
+
 // The rows that are the roster's buddies (buddy1, buddy2, ... under their
 // group and buddy rows).
 int buddyRows(const std::vector<std::string>& rows) {
@@ -69,10 +77,7 @@ int buddyRows(const std::vector<std::string>& rows) {
 void StartToSignedOnWithListShown(benchmark::State& state) {
     const int buddies = static_cast<int>(state.range(0));
     FakeOscarServer server({"--account", "me:secret"});
-    if (!server.ready() || !server.configure("roster-many me Buddies " + std::to_string(buddies))) {
-        state.SkipWithError("the fake server did not start");
-        return;
-    }
+    if (!serveRoster(server, buddies, state)) return;
     const double harness = residentMegabytes();
     double resident = 0;
     bool shown = true;
@@ -136,10 +141,7 @@ BENCHMARK(StartToSignedOnWithListShown)->Arg(5000)->UseManualTime()->Unit(benchm
 void ProgramProcessResidentWithListShown(benchmark::State& state) {
     const int buddies = static_cast<int>(state.range(0));
     FakeOscarServer server({"--account", "me:secret"});
-    if (!server.ready() || !server.configure("roster-many me Buddies " + std::to_string(buddies))) {
-        state.SkipWithError("the fake server did not start");
-        return;
-    }
+    if (!serveRoster(server, buddies, state)) return;
     const fs::path root = desktop_program::installProgram("oscar_resident");
     std::string dir = root.string();
     std::replace(dir.begin(), dir.end(), '/', '\\');
